@@ -99,7 +99,7 @@ Picture Shrink(const Picture& picture, unsigned scale) {
                                            PictureCompare compare) {
     const Picture got = Shrink(LoadPicture(actual), compare.scale);
     const char* update = std::getenv("KV_UPDATE_EXPECTED");
-    if (update != nullptr && std::string(update) == "1") {
+    if (compare.refresh && update != nullptr && std::string(update) == "1") {
         Write(expected, got);
         return ::testing::AssertionSuccess() << "refreshed " << expected.string();
     }

@@ -26,6 +26,9 @@ struct PictureCompare {
     // The expected picture is kept at 1/scale of the actual size and compared with the
     // averages of the actual's scale x scale blocks: frames full of film grain stay small.
     unsigned scale = 1;
+    // False when the expected picture belongs to another check, which alone may rewrite it:
+    // KV_UPDATE_EXPECTED then leaves it alone and the comparison runs.
+    bool refresh = true;
 };
 
 // Averages each scale x scale block of the picture (rounded); the size must divide.
@@ -37,7 +40,7 @@ Picture Shrink(const Picture& picture, unsigned scale);
 // differing pixels red over the expected one, dimmed) are kept as <expected name>.actual.png
 // and .diff.png in the build tree's test-output folder, and the message says where. With
 // KV_UPDATE_EXPECTED=1 in the environment the (shrunk) actual picture replaces the expected
-// one instead, and the check passes.
+// one instead, and the check passes (unless compare.refresh is false).
 ::testing::AssertionResult MatchesExpected(const std::filesystem::path& actual,
                                            const std::filesystem::path& expected,
                                            PictureCompare compare = {});

@@ -320,15 +320,18 @@ Canvas DiaryPage(int page) {
 
 Canvas Ending() {
     Canvas c = Screen();
-    // The oil store under the cellar, a vault of rough stone lit by one candle.
+    // The oil store under the cellar, a vault of rough stone lit by one candle. The shelves,
+    // the crate and the candle stand high enough to leave the floor below them free for the
+    // ending's two lines, in the rows that the film look keeps sharp and above the item bar.
+    constexpr float kFloor = 490.0f;
     Masonry(c, 46, 100, Rgb(96, 84, 70), Rgb(26, 22, 18), 0.6f, 121);
     c.FillPoly({{0, 0}, {1024, 0}, {1024, 120}, {512, 40}, {0, 120}}, Rgb(20, 16, 12));
-    c.FillRect(0, 600, 1024, 768, [](float x, float y) {
+    c.FillRect(0, kFloor, 1024, 768, [](float x, float y) {
         return Scale(Rgb(70, 60, 50), 0.7f + 0.3f * Noise(x * 0.05f, y * 0.1f, 122));
     });
     // Shelves of oil cans and a barrel.
     for (int shelf = 0; shelf < 3; ++shelf) {
-        const float y = 250 + shelf * 120.0f;
+        const float y = 210 + shelf * 120.0f;
         c.FillRect(90, y, 470, y + 12, Rgb(80, 52, 30));
         for (int can = 0; can < 5; ++can) {
             const float x = 110 + can * 72.0f;
@@ -337,19 +340,19 @@ Canvas Ending() {
             c.FillRect(x + 18, y - 82, x + 32, y - 70, Rgb(90, 80, 70));
         }
     }
-    c.FillRect(600, 420, 820, 640, [](float x, float) {
+    c.FillRect(600, kFloor - 180, 820, kFloor + 40, [](float x, float) {
         return Scale(Rgb(110, 70, 36), 0.7f + 0.3f * std::sin((x - 600) / 220.0f * 3.14f));
     });
-    for (float y : {450.0f, 600.0f}) {
+    for (float y : {kFloor - 150, kFloor}) {
         c.FillRect(596, y, 824, y + 12, Rgb(60, 60, 64));
     }
-    c.Text(630, 510, "LAMP OIL", 3.0f, Rgb(230, 220, 190));
+    c.Text(630, kFloor - 90, "LAMP OIL", 3.0f, Rgb(230, 220, 190));
     // The candle in the foreground and its light.
-    Paint::Glow(c, {880, 470}, 520, Rgb(255, 190, 100), 0.45f);
-    c.FillRect(866, 480, 894, 600, Rgb(236, 228, 205));
-    c.FillRect(850, 600, 910, 612, Rgb(170, 130, 50));
-    c.FillDisc(880, 466, 9, Rgb(255, 230, 150));
-    c.FillDisc(880, 470, 5, Rgb(255, 250, 230));
+    Paint::Glow(c, {880, kFloor - 130}, 520, Rgb(255, 190, 100), 0.45f);
+    c.FillRect(866, kFloor - 120, 894, kFloor, Rgb(236, 228, 205));
+    c.FillRect(850, kFloor, 910, kFloor + 12, Rgb(170, 130, 50));
+    c.FillDisc(880, kFloor - 134, 9, Rgb(255, 230, 150));
+    c.FillDisc(880, kFloor - 130, 5, Rgb(255, 250, 230));
     return Finished(c, 0.65f);
 }
 

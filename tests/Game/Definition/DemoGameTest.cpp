@@ -1,4 +1,5 @@
 #include "DefinitionFixture.h"
+#include "Game/Inventory.h"
 #include "LogFile.h"
 #include "Platform/Audio/AudioTestSupport.h"
 #include "Platform/Window/CCustomMessageLoop.h"
@@ -273,6 +274,24 @@ TEST(DemoMessageTest, MessagesCoverNothingToClick) {
         }
     }
     EXPECT_GE(screens, 7) << "the house's five scenes and the save and load screens";
+}
+
+// Every line written on a scene of the house ends above the item bar when the bar is open,
+// so the bar never cuts it, whether the player has opened the bag or not.
+TEST(DemoMessageTest, LinesEndAboveTheOpenItemBar) {
+    pugi::xml_document definition;
+    ASSERT_TRUE(definition.load_file(
+        (std::filesystem::path(KV_SOURCE_DIR) / "data/pack/korvantine.xml").c_str()));
+    const int barTop = int(Inventory::kFrameHeight - Inventory::kCell);
+    int lines = 0;
+    for (const pugi::xpath_node& found : definition.select_nodes("//screen/text")) {
+        const pugi::xml_node text = found.node();
+        ++lines;
+        EXPECT_LE(text.attribute("y").as_int() + text.attribute("h").as_int(), barTop)
+            << text.parent().attribute("name").as_string() << ": "
+            << text.attribute("name").as_string();
+    }
+    EXPECT_GE(lines, 17) << "three message lines on each of five scenes, and the ending's two";
 }
 
 // Every subtitle of the demo's film and cut-scenes stays long enough to read, about 0.3 s a

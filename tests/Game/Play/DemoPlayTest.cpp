@@ -149,6 +149,27 @@ TEST_F(DemoPlayTest, PlaysFromTheMenuToTheEnd) {
     EXPECT_GE(bursts, 5) << "the doors, the drawer, the key and the candle";
 }
 
+// Skipping the gallery's cut-scene with Escape, while its view is still tilted up and the
+// stair out of sight, opens the gallery in the view that watching the scene to its end opens
+// it with: the picture of the whole play's gallery, at the same time after the gallery's
+// start. Its exposure, which follows the heading, has had less time to settle, so each 8x8
+// block may differ a little.
+TEST_F(DemoPlayTest, SkippingTheCutSceneOpensTheGalleryAsWatchingIt) {
+    const play::Played played = Play("12 click 864 254  # New game\n"
+                                     "43 click 512 420  # the study door\n"
+                                     "68 click 512 300  # the window\n"
+                                     "80 click 335 300  # the lighthouse\n"
+                                     "100 key Escape\n"
+                                     "109 capture gallery.png\n"
+                                     "110 close\n",
+                                     {.timeout = std::chrono::seconds(120)});
+    const std::vector<std::string> path = {"gallery_arrival -> activate", "gallery_arrival -> exit",
+                                           "gallery -> activate"};
+    EXPECT_EQ(test::OnlyLines(played.log, path), path);
+    EXPECT_TRUE(test::MatchesExpected(dir_ / "gallery.png", play::Expected("demo_gallery.png"),
+                                      {.channel = 24, .scale = 8, .refresh = false}));
+}
+
 // The main menu turns its view to each button's place; the options change the music's
 // volume and the light shaders at once and write them to the options file; the lit window
 // of the house plays the prologue, which the right button skips, taking its subtitle with
