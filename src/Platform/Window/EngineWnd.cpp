@@ -95,6 +95,15 @@ std::string StartVideo(bool& noDisplay) {
                            : "no display found (video drivers tried: " + tried + ")";
 }
 
+// The window's place: 1024x768 at the top left, or in full screen the whole desktop. A
+// full-screen window is made at the desktop's size from the start: without a window manager
+// nobody carries out the request to fill the screen, and the window would keep its first
+// size while SDL reports the desktop's. Answers false with SDL's error.
+bool WindowPlace(bool windowed, SDL_Rect& place) {
+    place = SDL_Rect{0, 0, EngineWnd::kWidth, EngineWnd::kHeight};
+    return windowed || SDL_GetDisplayBounds(0, &place) == 0;
+}
+
 } // namespace
 
 struct EngineWnd::Impl final : Platform::EventSink {
@@ -214,9 +223,13 @@ int EngineWnd::Create(bool windowed, void (*prepareContext)()) {
     if (prepareContext != nullptr) {
         prepareContext();
     }
+    SDL_Rect place;
+    if (!WindowPlace(windowed, place)) {
+        return fail(std::string("Cannot read the desktop's size: ") + SDL_GetError());
+    }
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN |
                          (windowed ? 0u : Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP));
-    impl.native.window = SDL_CreateWindow(kTitle, 0, 0, kWidth, kHeight, flags);
+    impl.native.window = SDL_CreateWindow(kTitle, place.x, place.y, place.w, place.h, flags);
     if (impl.native.window == nullptr) {
         return fail(std::string("Cannot create the window: ") + SDL_GetError());
     }
@@ -267,13 +280,7 @@ bool EngineWnd::Minimized() const {
 }
 
 Platform::Rect EngineWnd::FrameRect() const {
-    if (impl_->native.window == nullptr) {
-        return Platform::Rect{};
-    }
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(impl_->native.window, &width, &height);
-    return Platform::LetterboxRect(width, height);
+    return Platform::FrameRectOf(impl_->native.window);
 }
 
 Platform::NativeWindow* EngineWnd::Native() const {
