@@ -8,12 +8,17 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <utility>
 
 namespace {
 
 constexpr char kTitle[] = "Korvantine";
+// The window's class, by which window managers and tools find the game's window.
+constexpr char kClassName[] = "Korvantine 1.0";
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
 // What the graphics layer's context needs from the window's pixel format; they must be
@@ -93,6 +98,18 @@ std::string StartVideo(bool& noDisplay) {
     std::replace(tried.begin(), tried.end(), ',', ' ');
     return drivers.empty() ? "SDL has no video driver that opens a display"
                            : "no display found (video drivers tried: " + tried + ")";
+}
+
+// SDL names the window's class after the executable unless its environment names another;
+// it reads the name when its video starts. Set on the user-interface thread before the
+// game starts any thread of its own. Answers the failure's reason, empty on success.
+std::string SetWindowClass() {
+    for (const char* variable : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
+        if (setenv(variable, kClassName, 1) != 0) {
+            return std::string("Cannot set the window class: ") + std::strerror(errno);
+        }
+    }
+    return std::string();
 }
 
 // The window's place: 1024x768 at the top left, or in full screen the whole desktop. A
@@ -212,6 +229,9 @@ int EngineWnd::Create(bool windowed, void (*prepareContext)()) {
         impl.Release();
         return result;
     };
+    if (std::string reason = SetWindowClass(); !reason.empty()) {
+        return fail(std::move(reason));
+    }
     bool noDisplay = false;
     if (std::string reason = StartVideo(noDisplay); !reason.empty()) {
         return fail(std::move(reason), noDisplay ? kNoDisplay : kCreateFailed);
