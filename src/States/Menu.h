@@ -8,9 +8,12 @@ namespace State {
 class Menu : public Screen {
 public:
     bool ShowInventory() override { return false; }
-    // Menus are not saved: their controls keep what the reset gave them.
+    // Menus are neither saved nor reset: a new or loaded game leaves their controls as the
+    // player last saw them (no "reset" reaches them); the menu's own "init" and "reset"
+    // events still run.
     void LoadState(xs::IArchive& archive) override { Base::LoadState(archive); }
     void SaveState(xs::OArchive& archive) override { Base::SaveState(archive); }
+    void Reset() override { Base::Reset(); }
 };
 
 } // namespace State

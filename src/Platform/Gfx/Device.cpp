@@ -8,10 +8,10 @@
 #include "Platform/Gfx/PngFile.h"
 #include "Platform/Gfx/Sprite.h"
 #include "Platform/Session/Session.h"
+#include "Platform/Window/NativeWindow.h"
 
 #include <SDL.h>
 #include <algorithm>
-#include <cmath>
 #include <thread>
 
 namespace Gfx {
@@ -316,24 +316,25 @@ void Device::Pace() {
 
 void Device::CopyToWindow() {
     int drawableW = 0, drawableH = 0;
-    SDL_GL_GetDrawableSize(renderer_->Context().Window(), &drawableW, &drawableH);
+    SDL_Window* window = renderer_->Context().Window();
+    SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
     SurfaceDesc desc;
     backBuffer_->GetDesc(desc);
     const int w = int(desc.width), h = int(desc.height);
-    // Fit the frame into the window with its aspect kept (letterbox or pillarbox).
-    const double scale = std::min(double(drawableW) / w, double(drawableH) / h);
-    const int outW = int(std::lround(w * scale)), outH = int(std::lround(h * scale));
-    const int x0 = (drawableW - outW) / 2, y0 = (drawableH - outH) / 2;
+    // Letterbox or pillarbox: the rectangle the pointer is mapped back through.
+    const Platform::Rect frame = Platform::FrameRectOf(window);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    if (outW != drawableW || outH != drawableH) {
+    if (frame.width != drawableW || frame.height != drawableH) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backBufferTexture_->Data().framebuffer);
     // Framebuffer row 0 is the top of the frame; the window's row 0 is its bottom.
-    glBlitFramebuffer(0, 0, w, h, x0, y0 + outH, x0 + outW, y0, GL_COLOR_BUFFER_BIT,
-                      outW == w && outH == h ? GL_NEAREST : GL_LINEAR);
+    const int bottom = drawableH - frame.y - frame.height;
+    glBlitFramebuffer(0, 0, w, h, frame.x, bottom + frame.height, frame.x + frame.width, bottom,
+                      GL_COLOR_BUFFER_BIT,
+                      frame.width == w && frame.height == h ? GL_NEAREST : GL_LINEAR);
 }
 
 int Device::EvictManagedResources() {

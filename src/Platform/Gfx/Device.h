@@ -117,7 +117,8 @@ private:
     // Makes the back buffer the window's own framebuffer when the drawable has its size, a
     // render target otherwise.
     void FollowWindow();
-    // The back buffer's render target into the window, scaled to fit.
+    // The back buffer's render target into the window's frame rectangle (Platform::FrameRectOf),
+    // the bars around it black.
     void CopyToWindow();
     // After a swap: waits when it came back sooner than one refresh after the last.
     void Pace();

@@ -1,6 +1,9 @@
 #include "Platform/Input/EventTranslator.h"
 
+#include "Platform/Window/NativeWindow.h"
+
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Input {
@@ -47,19 +50,19 @@ void EventTranslator::Focus(bool focused) {
 
 void EventTranslator::OnEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_MOUSEMOTION:
-        if (event.motion.xrel != 0 || event.motion.yrel != 0) {
+    case SDL_MOUSEMOTION: {
+        const auto [dx, dy] = MotionInFrame(event.motion);
+        if (dx != 0 || dy != 0) {
             ++sequence_;
-            if (event.motion.xrel != 0) {
-                Deliver(Device::Kind::Mouse, DIMOFS_X, AxisData(event.motion.xrel),
-                        event.motion.timestamp);
+            if (dx != 0) {
+                Deliver(Device::Kind::Mouse, DIMOFS_X, AxisData(dx), event.motion.timestamp);
             }
-            if (event.motion.yrel != 0) {
-                Deliver(Device::Kind::Mouse, DIMOFS_Y, AxisData(event.motion.yrel),
-                        event.motion.timestamp);
+            if (dy != 0) {
+                Deliver(Device::Kind::Mouse, DIMOFS_Y, AxisData(dy), event.motion.timestamp);
             }
         }
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (std::optional<std::uint32_t> offset = OffsetFromButton(event.button.button)) {
@@ -100,6 +103,27 @@ void EventTranslator::OnEvent(const SDL_Event& event) {
     default:
         break;
     }
+}
+
+std::pair<std::int64_t, std::int64_t>
+EventTranslator::MotionInFrame(const SDL_MouseMotionEvent& motion) {
+    SDL_Window* window = SDL_GetWindowFromID(motion.windowID);
+    if (window == nullptr || SDL_GetRelativeMouseMode()) {
+        return {motion.xrel, motion.yrel};
+    }
+    const Platform::Rect frame = Platform::FrameRectOf(window);
+    const Platform::Point to = Platform::FramePoint(frame, motion.x, motion.y);
+    const Platform::Point from =
+        Platform::FramePoint(frame, motion.x - motion.xrel, motion.y - motion.yrel);
+    // Whole units are delivered; what is left joins the next motion, so a slow pointer on a
+    // large window still moves the cursor.
+    const double x = to.x - from.x + carryX_;
+    const double y = to.y - from.y + carryY_;
+    const double dx = std::trunc(x);
+    const double dy = std::trunc(y);
+    carryX_ = x - dx;
+    carryY_ = y - dy;
+    return {std::int64_t(dx), std::int64_t(dy)};
 }
 
 std::optional<std::uint32_t> EventTranslator::OffsetFromButton(std::uint8_t button) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Input {
@@ -27,12 +28,20 @@ public:
     static std::optional<std::uint32_t> OffsetFromButton(std::uint8_t button);
 
 private:
+    // A motion in the frame's pixels. Without relative mode the platform reports where the
+    // system pointer went in the window: that path is mapped into the frame through the
+    // frame's placement, so the cursor crosses the frame as the pointer does at any window
+    // size. Relative counts, and motion of no window (a session's), pass unchanged.
+    std::pair<std::int64_t, std::int64_t> MotionInFrame(const SDL_MouseMotionEvent& motion);
     void Deliver(Device::Kind kind, std::uint32_t offset, std::uint32_t data,
                  std::uint32_t timeStamp);
     void Focus(bool focused);
 
     std::vector<std::weak_ptr<Device>> devices_;
     std::uint32_t sequence_ = 0;
+    // The fractions of a frame pixel that MotionInFrame has not delivered yet.
+    double carryX_ = 0;
+    double carryY_ = 0;
 };
 
 } // namespace Input

@@ -8,12 +8,17 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <utility>
 
 namespace {
 
 constexpr char kTitle[] = "Korvantine";
+// The window's class, by which window managers and tools find the game's window.
+constexpr char kClassName[] = "Korvantine 1.0";
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
 // What the graphics layer's context needs from the window's pixel format; they must be
@@ -93,6 +98,27 @@ std::string StartVideo(bool& noDisplay) {
     std::replace(tried.begin(), tried.end(), ',', ' ');
     return drivers.empty() ? "SDL has no video driver that opens a display"
                            : "no display found (video drivers tried: " + tried + ")";
+}
+
+// SDL names the window's class after the executable unless its environment names another;
+// it reads the name when its video starts. Set on the user-interface thread before the
+// game starts any thread of its own. Answers the failure's reason, empty on success.
+std::string SetWindowClass() {
+    for (const char* variable : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
+        if (setenv(variable, kClassName, 1) != 0) {
+            return std::string("Cannot set the window class: ") + std::strerror(errno);
+        }
+    }
+    return std::string();
+}
+
+// The window's place: 1024x768 at the top left, or in full screen the whole desktop. A
+// full-screen window is made at the desktop's size from the start: without a window manager
+// nobody carries out the request to fill the screen, and the window would keep its first
+// size while SDL reports the desktop's. Answers false with SDL's error.
+bool WindowPlace(bool windowed, SDL_Rect& place) {
+    place = SDL_Rect{0, 0, EngineWnd::kWidth, EngineWnd::kHeight};
+    return windowed || SDL_GetDisplayBounds(0, &place) == 0;
 }
 
 } // namespace
@@ -203,6 +229,9 @@ int EngineWnd::Create(bool windowed, void (*prepareContext)()) {
         impl.Release();
         return result;
     };
+    if (std::string reason = SetWindowClass(); !reason.empty()) {
+        return fail(std::move(reason));
+    }
     bool noDisplay = false;
     if (std::string reason = StartVideo(noDisplay); !reason.empty()) {
         return fail(std::move(reason), noDisplay ? kNoDisplay : kCreateFailed);
@@ -214,9 +243,13 @@ int EngineWnd::Create(bool windowed, void (*prepareContext)()) {
     if (prepareContext != nullptr) {
         prepareContext();
     }
+    SDL_Rect place;
+    if (!WindowPlace(windowed, place)) {
+        return fail(std::string("Cannot read the desktop's size: ") + SDL_GetError());
+    }
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN |
                          (windowed ? 0u : Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP));
-    impl.native.window = SDL_CreateWindow(kTitle, 0, 0, kWidth, kHeight, flags);
+    impl.native.window = SDL_CreateWindow(kTitle, place.x, place.y, place.w, place.h, flags);
     if (impl.native.window == nullptr) {
         return fail(std::string("Cannot create the window: ") + SDL_GetError());
     }
@@ -267,13 +300,7 @@ bool EngineWnd::Minimized() const {
 }
 
 Platform::Rect EngineWnd::FrameRect() const {
-    if (impl_->native.window == nullptr) {
-        return Platform::Rect{};
-    }
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(impl_->native.window, &width, &height);
-    return Platform::LetterboxRect(width, height);
+    return Platform::FrameRectOf(impl_->native.window);
 }
 
 Platform::NativeWindow* EngineWnd::Native() const {

@@ -11,9 +11,10 @@ namespace Platform {
 struct NativeWindow;
 }
 
-// The program's one window: titled "Korvantine", 1024x768 at the top left, no border,
-// with the program's icon. In full screen it covers the desktop at its own resolution
-// and the 1024x768 frame is scaled into FrameRect with black bars.
+// The program's one window: titled "Korvantine", of the class "Korvantine 1.0" (X11's
+// WM_CLASS), 1024x768 at the top left, no border, with the program's icon. In full screen it
+// is made at the desktop's size and covers the desktop at its own resolution, with or
+// without a window manager; the 1024x768 frame is scaled into FrameRect with black bars.
 //
 // Closing it (by the player or the system) logs "Destroying window" and posts quit 0 to
 // the message loop; the window is then only hidden, because the graphics device still

@@ -28,4 +28,12 @@ Rect LetterboxRect(int width, int height) {
     return rect;
 }
 
+Point FramePoint(const Rect& frame, double x, double y) {
+    if (frame.width <= 0 || frame.height <= 0) {
+        return Point{x, y};
+    }
+    return Point{(x - frame.x) * double(kFrameWidth) / frame.width,
+                 (y - frame.y) * double(kFrameHeight) / frame.height};
+}
+
 } // namespace Platform

@@ -6,6 +6,8 @@
 // 24 and stencil 8, unless the preparation given to EngineWnd::Create changes them) and
 // presents by swapping it.
 
+#include "Platform/Window/FrameRect.h"
+
 #include <SDL_video.h>
 
 namespace Platform {
@@ -13,5 +15,10 @@ namespace Platform {
 struct NativeWindow {
     SDL_Window* window = nullptr;
 };
+
+// Where the frame goes in the window's drawable area at its present size (LetterboxRect of
+// the drawable size); empty for no window. Asked afresh at each use, so the frame follows
+// the window through every change of its size.
+Rect FrameRectOf(SDL_Window* window);
 
 } // namespace Platform

@@ -16,6 +16,7 @@ Played Play(const fs::path& dir, const std::string& script, std::vector<std::str
     test::StopOptions stop;
     stop.timeout = options.timeout;
     stop.fileSizeLimit = options.fileSizeLimit;
+    stop.ready = options.watch;
     stop.environment = test::HeadlessEnvironment();
     stop.environment.push_back("KORVANTINE_SESSION=" + (dir / "session.txt").string());
     stop.environment.insert(stop.environment.end(), options.environment.begin(),

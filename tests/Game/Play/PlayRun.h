@@ -23,6 +23,9 @@ struct PlayOptions {
     std::chrono::seconds timeout{60};
     // Other than 0: the program's writes past that many bytes fail (test::StopOptions).
     std::uint64_t fileSizeLimit = 0;
+    // Asked every 20 ms while the program runs (it may look at the running game); answering
+    // true stops the program.
+    test::ReadyCheck watch{};
 };
 
 // Plays the game tree in `dir` through the real executable under a session script (written

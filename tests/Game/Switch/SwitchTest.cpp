@@ -203,14 +203,21 @@ TEST_F(SwitchTest, DumpTransitionWritesAReadyElement) {
                                  R"(<transition name="t_A_B" from="A" to="B" pos="1.5,-0.25" />)"});
 }
 
+// A new or loaded game restarts every state, the current one included, without moving; a
+// screen's controls get their "reset" first, a menu's none (menus keep what they show).
 TEST_F(SwitchTest, ResetRestartsEveryStateWithoutMoving) {
     Fresh();
-    LoadPart(Noted("screen", "A", "", Event("reset", "seen[#seen + 1] = 'A:reset'")) +
-             Noted("screen", "B", "", Event("reset", "seen[#seen + 1] = 'B:reset'")));
+    const auto state = [](const char* tag, const std::string& name) {
+        return Noted(tag, name, "",
+                     Event("reset", "seen[#seen + 1] = '" + name + ":reset'") +
+                         "<zone name=\"z\"><event name=\"reset\">seen[#seen + 1] = '" + name +
+                         ".z:reset'</event></zone>");
+    };
+    LoadPart(state("screen", "A") + state("screen", "B") + state("menu", "M"));
     map().SetState("A");
     Seen();
     map().Reset();
-    EXPECT_EQ(Seen(), "A:reset B:reset");
+    EXPECT_EQ(Seen(), "A.z:reset A:reset B.z:reset B:reset M:reset");
     EXPECT_EQ(map().Current(), "A");
 }
 

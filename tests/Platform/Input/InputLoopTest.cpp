@@ -137,3 +137,29 @@ TEST_F(InputThroughLoop, FocusLeavesAndReturnsThroughWindowEvents) {
     EXPECT_FALSE(frames.mouseBatches[2].has_value()); // re-acquired, the click dropped
     EXPECT_EQ(Delivered(frames.mouseBatches[3]), (std::vector<OfsData>{{DIMOFS_BUTTON1, 0}}));
 }
+
+// Without relative mode (this driver has none) the platform reports the system pointer's path
+// in window pixels; it reaches the cursor in frame pixels, through the placement the frame is
+// shown with. At 1280x1024 the frame fills 1280x960: 100 window pixels are 80 of the frame,
+// and the fractions left over join the next motion. A session's motion, of no window, keeps
+// its units.
+TEST_F(InputThroughLoop, PointerMotionInTheWindowIsMappedIntoTheFrame) {
+    SDL_Window* sdl = window.Native()->window;
+    SDL_SetWindowSize(sdl, 1280, 1024);
+    ASSERT_FALSE(SDL_GetRelativeMouseMode());
+    const Uint32 id = SDL_GetWindowID(sdl);
+    ScriptedFrames frames(2);
+    frames.script[0] = [id] {
+        Push(Motion(100, 50, id, 700, 500));
+        Push(Motion(3, 3, id, 703, 503));
+        Push(Button(SDL_BUTTON_LEFT, true));
+        Push(Motion(5, -3));
+    };
+    Play(frames);
+
+    EXPECT_EQ(Delivered(frames.mouseBatches[1]), (std::vector<OfsData>{{DIMOFS_X, 82},
+                                                                       {DIMOFS_Y, 42},
+                                                                       {DIMOFS_BUTTON0, Pressed},
+                                                                       {DIMOFS_X, 5},
+                                                                       {DIMOFS_Y, -3}}));
+}

@@ -5,10 +5,14 @@
 
 namespace test {
 
-// Platform events as the window system delivers them.
-inline SDL_Event Motion(int xrel, int yrel) {
+// Platform events as the window system delivers them. A motion of no window is a session's;
+// one over a window ends at (x, y) of it.
+inline SDL_Event Motion(int xrel, int yrel, std::uint32_t windowId = 0, int x = 0, int y = 0) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = windowId;
+    e.motion.x = x;
+    e.motion.y = y;
     e.motion.xrel = xrel;
     e.motion.yrel = yrel;
     e.motion.timestamp = 77;
