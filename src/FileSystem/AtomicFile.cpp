@@ -2,10 +2,13 @@
 
 #include "Game/Log.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <string_view>
+#include <sys/random.h>
 #include <unistd.h>
 
 namespace {
@@ -29,20 +32,59 @@ void SyncFolder(const std::string& path) {
     }
 }
 
-// A new temporary file at path, opened for writing. What is left at path (a temporary file
-// of a write that never ended, or a link planted there) is removed first, and the file is
-// created only where nothing is, so no write follows a link out of the folder.
-int CreateTemporary(const std::string& path) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        return -1;
+// The letters of a temporary name's random part, and how many of them it has.
+constexpr std::string_view kNameLetters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kRandomLetters = 6;
+// The names a write tries before it gives up; only a name already taken costs a try.
+constexpr int kNameTries = 100;
+
+// Fills bytes from the kernel's random source; false (errno set) when it gives none.
+bool RandomBytes(unsigned char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t got = ::getrandom(bytes, size, 0);
+        if (got < 0 && errno != EINTR) {
+            return false;
+        }
+        if (got > 0) {
+            bytes += got;
+            size -= static_cast<std::size_t>(got);
+        }
     }
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    return true;
+}
+
+// A new temporary file beside path, opened for writing; its name, path + "." + random letters
+// + ".tmp", goes to temp. It is created only where nothing is, which also refuses a link, so
+// no write follows a link out of the folder and no two writes share a file; a name already
+// taken is tried again with new letters.
+int CreateTemporary(const std::string& path, std::string& temp) {
+    for (int i = 0; i < kNameTries; ++i) {
+        std::array<unsigned char, kRandomLetters> random{};
+        if (!RandomBytes(random.data(), random.size())) {
+            return -1;
+        }
+        std::string name = path + '.';
+        for (const unsigned char byte : random) {
+            name += kNameLetters[byte % kNameLetters.size()];
+        }
+        name += ".tmp";
+        const int fd =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            temp = std::move(name);
+            return fd;
+        }
+        if (errno != EEXIST) {
+            return -1;
+        }
+    }
+    return -1;
 }
 
 } // namespace
 
-AtomicFile::AtomicFile(const std::string& path)
-    : path_(path), temp_(path + ".tmp"), fd_(CreateTemporary(temp_)) {}
+AtomicFile::AtomicFile(const std::string& path) : path_(path), fd_(CreateTemporary(path, temp_)) {}
 
 AtomicFile::~AtomicFile() {
     Abandon();

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <string>
 
-// A file that replaces its target only once it is complete: the bytes go to target + ".tmp",
-// which Commit syncs and renames over the target (and syncs the folder, so the rename is
-// durable). Whatever is at the temporary name beforehand (a file left by a crash, a planted
-// link) is removed and the temporary file created anew, never through a link. An existing
-// target stays untouched until the rename; a file that is not committed, or fails, leaves
-// no temporary file behind.
+// A file that replaces its target only once it is complete: the bytes go to a temporary file
+// of this write's own in the target's folder, target + "." + six random letters and digits +
+// ".tmp", which Commit syncs and renames over the target (and syncs the folder, so the rename
+// is durable). The temporary file is created only where nothing is, never through a link, and
+// with a new name when one is taken, so writers of one target (two games saving one slot) never
+// touch each other's temporary file and the target is always one writer's whole file. An
+// existing target stays untouched until the rename; a file that is not committed, or fails,
+// removes its own temporary file and no other. A temporary file left by a crash is left alone:
+// its name says what it was, and no write reuses it.
 class AtomicFile {
 public:
     explicit AtomicFile(const std::string& path);

@@ -28,9 +28,9 @@ using Entries = std::map<std::string, std::vector<std::uint8_t>>;
 // Which table a mount fills.
 enum class Table { Own, Data };
 
-// Writes the entries (in name order) as a pack at path. The bytes go to path + ".tmp",
-// are synced and then renamed over path, so an existing file stays untouched unless the
-// whole new pack is on disk. False (and no temporary file left) on any failure.
+// Writes the entries (in name order) as a pack at path, through an AtomicFile: an existing
+// file stays untouched unless the whole new pack is on disk. False (and no temporary file
+// left) on any failure.
 bool Write(const Entries& entries, const std::string& path);
 
 // Opens the pack at path and loads its directory into the table chosen. The directory is

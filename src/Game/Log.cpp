@@ -10,6 +10,12 @@ namespace {
 // The hold that keeps this thread's lines, if any.
 thread_local LogHold* t_hold = nullptr;
 
+// Tells standard error that the log file at path cannot be opened or written (what
+// failed) and that the log keeps its lines in memory only.
+void ReportMemoryOnly(const char* what, const std::string& path) {
+    std::cerr << "Cannot " << what << " log file '" << path << "'; logging to memory only\n";
+}
+
 } // namespace
 
 Log& Log::Instance() {
@@ -17,13 +23,13 @@ Log& Log::Instance() {
     return log;
 }
 
-Log::Log(const std::string& path) {
+Log::Log(const std::string& path) : path_(path) {
     if (path.empty()) {
         return;
     }
     file_.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!file_.is_open()) {
-        std::cerr << "Cannot open log file '" << path << "'; logging to memory only\n";
+        ReportMemoryOnly("open", path);
     }
 }
 
@@ -34,6 +40,12 @@ void Log::Write(const std::string& line) {
     if (file_.is_open()) {
         file_ << line << '\n';
         file_.flush();
+        if (!file_) {
+            // A full disk or a lost device: said once, as for a file that cannot be opened,
+            // and the log goes on in memory rather than losing every later line unseen.
+            ReportMemoryOnly("write", path_);
+            file_.close();
+        }
     }
     lines_.push_back(line);
     if (lines_.size() > kKeptLines) {

@@ -19,7 +19,8 @@ public:
     static Log& Instance();
 
     // A log writing to path; an empty path keeps lines in memory only. A file that cannot
-    // be opened leaves the log memory-only and says so once on standard error.
+    // be opened, or that fails a write, leaves the log memory-only and says so once on
+    // standard error.
     explicit Log(const std::string& path);
 
     Log(const Log&) = delete;
@@ -34,6 +35,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
+    std::string path_;
     std::ofstream file_;
     std::deque<std::string> lines_;
 };

@@ -45,13 +45,15 @@ TEST(PackFormat, WrittenBytesAndTheirReadBack) {
         const std::string path = (tree.Root() / ("p" + std::to_string(n++) + ".kpk")).string();
         ASSERT_TRUE(Pack::Write(c.entries, path));
         EXPECT_EQ(test::ReadFile(path), c.expected) << path;
-        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
         for (const auto& [name, bytes] : c.entries) {
             EXPECT_EQ(test::ReadStream(locator.OpenLocation(path + "#kpk:" + name)),
                       test::Text(bytes));
         }
         EXPECT_EQ(test::ReadStream(locator.OpenLocation(path + "#kpk:none")), "<none>");
     }
+    // Nothing but the packs is left beside them.
+    EXPECT_EQ(test::FileNames(tree.Root()),
+              (std::vector<std::string>{"Bin", "Data", "p0.kpk", "p1.kpk", "p2.kpk"}));
 }
 
 TEST(PackMount, OddButSoundDirectoriesAreServed) {
@@ -169,7 +171,7 @@ TEST(PackWrite, FailureKeepsTheOldFile) {
                                {"info", test::Bytes("new")}};
     EXPECT_FALSE(WriteWithSizeLimit(bigger, path, 100));
     EXPECT_EQ(test::ReadFile(path), before);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_EQ(test::FileNames(dir.Path()), std::vector<std::string>{"save_2.kgs"});
     // The same write with room to spare replaces the file.
     EXPECT_TRUE(WriteWithSizeLimit(bigger, path, 1 << 20));
     EXPECT_NE(test::ReadFile(path), before);

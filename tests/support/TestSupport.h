@@ -26,6 +26,8 @@ private:
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+// The names of the entries of a folder, sorted.
+std::vector<std::string> FileNames(const std::filesystem::path& folder);
 
 // The lines of a text, split at "\n" (a final newline ends the last line).
 std::vector<std::string> SplitLines(const std::string& text);

@@ -6,18 +6,31 @@
 
 namespace {
 
-// Without a file (none asked for, or one that cannot be opened) the last ten entries are
-// kept; an entry holding newlines is one entry.
-TEST(Log, KeepsTheLastTenEntriesWithoutAFile) {
+// A log file that cannot be opened, or that fails a write (a full disk), is reported once on
+// standard error; the log goes on in memory and keeps every line for the console.
+TEST(Log, UnusableFileIsReportedOnceAndTheLinesAreKept) {
     test::TempDir dir;
-    testing::internal::CaptureStderr();
-    Log unopenable((dir / "no-such-folder" / "k.log").string());
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot open log file"),
-              std::string::npos);
-    EXPECT_FALSE(unopenable.HasFile());
-    unopenable.Write("kept");
-    EXPECT_EQ(unopenable.Lines(), "kept");
+    const std::string missing = (dir / "no-such-folder" / "k.log").string();
+    const struct {
+        std::string path;
+        std::string report;
+    } cases[] = {
+        {missing, "Cannot open log file '" + missing + "'; logging to memory only\n"},
+        {"/dev/full", "Cannot write log file '/dev/full'; logging to memory only\n"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        Log log(c.path);
+        log.Write("kept");
+        log.Write("also kept");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report);
+        EXPECT_FALSE(log.HasFile()) << c.path;
+        EXPECT_EQ(log.Lines(), "kept\nalso kept") << c.path;
+    }
+}
 
+// Without a file the last ten entries are kept; an entry holding newlines is one entry.
+TEST(Log, KeepsTheLastTenEntriesWithoutAFile) {
     Log log("");
     EXPECT_FALSE(log.HasFile());
     EXPECT_EQ(log.Lines(), "");

@@ -42,18 +42,28 @@ TEST(StartupE2E, DebugLogsTheStartupInOrderAndSigtermEndsTheRunCleanly) {
     EXPECT_EQ(lines, expected);
 }
 
-// An unwritable log path is reported on standard error and the run goes on, writing no
-// file. Ready once SIGTERM is handled.
+// A log path that cannot be opened, or a log that cannot be written, is reported once on
+// standard error and the run goes on, writing no file. Ready once SIGTERM is handled.
 TEST(StartupE2E, UnwritableLogPathKeepsTheRunGoing) {
-    test::TempDir dir;
-    const test::ProcessResult r =
-        test::RunProcessUntil(test::GameExecutable(), {"--log=missing/folder/k.log"}, dir.Path(),
-                              Until(test::WhenCatchingSigterm()));
-    EXPECT_TRUE(r.ready) << r.err;
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("Cannot open log file 'missing/folder/k.log'"), std::string::npos)
-        << r.err;
-    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    const struct {
+        const char* path;
+        std::string report;
+    } cases[] = {
+        {"missing/folder/k.log", "Cannot open log file 'missing/folder/k.log'"},
+        {"/dev/full", "Cannot write log file '/dev/full'"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        const test::ProcessResult r =
+            test::RunProcessUntil(test::GameExecutable(), {std::string("--log=") + c.path},
+                                  dir.Path(), Until(test::WhenCatchingSigterm()));
+        EXPECT_TRUE(r.ready) << r.err;
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::size_t at = r.err.find(c.report);
+        EXPECT_NE(at, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(c.report, at + 1), std::string::npos) << r.err;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << c.path;
+    }
 }
 
 // A device that cannot be created ends the run by itself: the failed call's location text

@@ -50,7 +50,7 @@ TEST(SavePlayTest, BlockedSaveKeepsTheGameAndTheSlotWhichLoadsInTheNextRun) {
     EXPECT_EQ(LineStarting(saving.log, "Cannot write save game '"),
               "Cannot write save game '" + slot.string() + "'");
     EXPECT_TRUE(fs::is_regular_file(slot));
-    EXPECT_FALSE(fs::exists(slot.string() + ".tmp"));
+    EXPECT_EQ(test::FileNames(slot.parent_path()), std::vector<std::string>{"save_1.kgs"});
     const std::string time = LineStarting(saving.log, "time ");
     ASSERT_NE(time, "");
 

@@ -189,11 +189,8 @@ TEST_F(SaveGameTest, SaveRefreshAndLoad) {
     game().lua_.Execute("vars.a = 2 game_save(2) game_save_refresh()");
     EXPECT_NE(Data(2).find(R"(<game vars="vars = { a = 2 }")"), std::string::npos);
     EXPECT_EQ(Eval("game_save_part(2)"), "p");
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(Locator::Instance().SaveDir())) {
-        files.push_back(entry.path().filename().string());
-    }
-    EXPECT_EQ(files, std::vector<std::string>{"save_2.kgs"});
+    EXPECT_EQ(test::FileNames(Locator::Instance().SaveDir()),
+              std::vector<std::string>{"save_2.kgs"});
 }
 
 // The soft file-size limit of the process for a while; writing past it fails with EFBIG
@@ -220,12 +217,24 @@ private:
 };
 
 // A save that cannot be written answers false and the game goes on; the slot's old file
-// stays as it was and no temporary file is left. A missing Save folder is made.
+// stays as it was and no temporary file is left. A missing Save folder is made. What other
+// writes left in the folder (a crashed write's temporary file, a planted link) is neither
+// used nor removed.
 TEST_F(SaveGameTest, FailedSavesKeepTheGameAndTheOldFile) {
     namespace fs = std::filesystem;
     const fs::path folder = Locator::Instance().SaveDir();
     const fs::path file = Path(1);
-    const fs::path temp = Path(1) + ".tmp";
+    const fs::path leftover = Path(1) + ".k3Zq8w.tmp"; // as a crashed write leaves it
+    const fs::path link = Path(1) + ".tmp";
+    // The folder's names other than the slot's, none when it is not a folder.
+    const auto others = [&] {
+        std::vector<std::string> names;
+        if (fs::is_directory(folder)) {
+            names = test::FileNames(folder);
+        }
+        std::erase(names, file.filename().string());
+        return names;
+    };
     const struct {
         const char* what;
         std::function<void()> arrange;
@@ -238,14 +247,14 @@ TEST_F(SaveGameTest, FailedSavesKeepTheGameAndTheOldFile) {
              test::WriteFile(folder, "x");
          },
          false},
-        {"temporary name a folder", [&] { fs::create_directories(temp); }, false},
+        {"a temporary file left by a crash", [&] { test::WriteFile(leftover, "half"); }, true},
         // Write permission means nothing to a privileged process: it saves then.
         {"Save folder read-only",
          [&] { fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove); },
          ::geteuid() == 0},
         {"disk full", [] {}, false},
-        {"a link planted at the temporary name",
-         [&] { fs::create_symlink(root_ / "outside", temp); }, true},
+        {"a link planted at a temporary name", [&] { fs::create_symlink(root_ / "outside", link); },
+         true},
         {"the folder does not sync", [] { g_failFolderSync = true; }, true},
     };
     test::WriteFile(root_ / "outside", "outside");
@@ -254,6 +263,7 @@ TEST_F(SaveGameTest, FailedSavesKeepTheGameAndTheOldFile) {
         EXPECT_EQ(Eval("game_save(1)"), "true") << c.what;
         const std::string old = test::ReadFile(file);
         c.arrange();
+        const std::vector<std::string> arranged = others();
         const std::string kept = fs::is_regular_file(file) ? old : "";
         game().lua_.Execute("vars.a = 7 vars.big = string.rep('x', 100000)");
         NewLogLines();
@@ -270,7 +280,7 @@ TEST_F(SaveGameTest, FailedSavesKeepTheGameAndTheOldFile) {
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, error);
         EXPECT_EQ(saved, c.saves ? "true" : "false") << c.what;
         EXPECT_EQ(test::ReadFile(root_ / "outside"), "outside") << c.what;
-        EXPECT_FALSE(fs::is_symlink(file) || fs::is_symlink(temp)) << c.what;
+        EXPECT_FALSE(fs::is_symlink(file)) << c.what;
         if (std::string(c.what) == "the folder does not sync") {
             EXPECT_EQ(lines, std::vector<std::string>{"Cannot sync folder '" + folder.string() +
                                                       "' after writing '" + file.string() +
@@ -282,8 +292,10 @@ TEST_F(SaveGameTest, FailedSavesKeepTheGameAndTheOldFile) {
             EXPECT_EQ(lines.back().rfind("Cannot write save game '" + Path(1) + "'", 0), 0u)
                 << c.what;
         }
-        EXPECT_FALSE(fs::is_regular_file(temp)) << c.what;
-        fs::remove_all(temp, error);
+        EXPECT_EQ(others(), arranged) << c.what;
+        if (fs::exists(leftover)) {
+            EXPECT_EQ(test::ReadFile(leftover), "half");
+        }
         game().lua_.Execute("vars.big = nil");
         EXPECT_EQ(Look(), "7 on up menu") << c.what; // the game goes on as it was
     }
