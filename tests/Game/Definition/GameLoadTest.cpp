@@ -92,6 +92,10 @@ TEST_F(GameLoadTest, FailuresEndTheLoadAndSayWhere) {
         {"bad reference", "<korvantine>\n<a b='&nbsp;'/></korvantine>", "HRESULT: 1\n",
          "Definition error: not well-formed XML: line 2, column 2: a '<' or a bad reference in "
          "attribute 'b'"},
+        {"not UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<korvantine a=\"caf\xE9\"/>",
+         "HRESULT: 1\n",
+         "Definition error: not well-formed XML: line 2, column 19: bytes that are not UTF-8 in a "
+         "document declared UTF-8"},
         {"no settings", "<korvantine><cursor/>" + Map("") + "</korvantine>", "HRESULT: 1\n",
          "Definition error: element 'settings' is missing in korvantine"},
         {"no idle", Definition("", Map("")), "HRESULT: 1\n",
