@@ -2,6 +2,7 @@
 
 #include "Game/XmlText.h"
 
+#include <wx/strconv.h>
 #include <wx/string.h>
 
 namespace {
@@ -46,6 +47,41 @@ std::optional<std::string> FromUtf8(const std::string& text) {
             return std::nullopt;
         }
         bytes.push_back(byte);
+    }
+    return bytes;
+}
+
+std::optional<std::string> FromUnicode(std::string_view text, Unicode encoding) {
+    static_assert(sizeof(wchar_t) == 4, "a wide character holds any character");
+    const wxMBConvUTF8 utf8;
+    const wxMBConvUTF16LE utf16le;
+    const wxMBConvUTF16BE utf16be;
+    const wxMBConv* conv = &utf8;
+    if (encoding == Unicode::Utf16LE) {
+        conv = &utf16le;
+    } else if (encoding == Unicode::Utf16BE) {
+        conv = &utf16be;
+    }
+    if (text.empty()) {
+        return std::string();
+    }
+    const std::size_t length = conv->ToWChar(nullptr, 0, text.data(), text.size());
+    if (length == wxCONV_FAILED) {
+        return std::nullopt;
+    }
+    std::wstring wide(length, L'\0');
+    if (conv->ToWChar(wide.data(), length, text.data(), text.size()) != length) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    bytes.reserve(length);
+    for (const wchar_t c : wide) {
+        const auto code = static_cast<std::uint32_t>(c);
+        // The UTF-8 converter lets encoded surrogates and numbers past U+10FFFF through.
+        if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+            return std::nullopt;
+        }
+        bytes.push_back(XmlText::CharToByte(code));
     }
     return bytes;
 }

@@ -5,10 +5,10 @@
 #include "Game/Log.h"
 #include "Game/Opts.h"
 #include "Game/TexMgr.h"
+#include "Game/XmlNumber.h"
 #include "Platform/Gfx/Sprite.h"
 
 #include <algorithm>
-#include <boost/lexical_cast.hpp>
 #include <cmath>
 #include <limits>
 
@@ -32,8 +32,7 @@ void Cursor::Load(const XmlDom::Element& element) {
     const XmlDom::Selection contexts = XmlDom::SelectNodes(element, "context");
     for (int i = 0; i < contexts.Length(); ++i) {
         const XmlDom::Element context = XmlDom::Item(contexts, i);
-        const auto index =
-            boost::lexical_cast<std::int32_t>(XmlDom::RequiredAttr(context, "index"));
+        const std::int32_t index = XmlNumber::RequiredInt(context, "index");
         contexts_[XmlDom::RequiredAttr(context, "name")] = index;
     }
 }

@@ -4,19 +4,10 @@
 #include "Game/Exception.h"
 #include "Game/Game.h"
 #include "Game/Where.h"
+#include "Game/XmlNumber.h"
 
-#include <boost/lexical_cast.hpp>
 #include <cstdint>
 #include <vector>
-
-namespace {
-
-// The whole attribute text as a number; anything else throws boost::bad_lexical_cast.
-float IdleValue(const XmlDom::Element& idle, const char* name) {
-    return boost::lexical_cast<float>(XmlDom::RequiredAttr(idle, name));
-}
-
-} // namespace
 
 void Game::Load() {
     std::vector<std::uint8_t> bytes;
@@ -39,9 +30,9 @@ void Game::Load() {
 
 void Game::LoadIdle(const XmlDom::Element& settings) {
     const XmlDom::Element idle = XmlDom::Child(settings, "idle");
-    idle_.period_x = IdleValue(idle, "period_x");
-    idle_.period_y = IdleValue(idle, "period_y");
-    idle_.ampl_x = IdleValue(idle, "ampl_x");
-    idle_.ampl_y = IdleValue(idle, "ampl_y");
-    idle_.delay = IdleValue(idle, "delay");
+    idle_.period_x = XmlNumber::RequiredFloat(idle, "period_x");
+    idle_.period_y = XmlNumber::RequiredFloat(idle, "period_y");
+    idle_.ampl_x = XmlNumber::RequiredFloat(idle, "ampl_x");
+    idle_.ampl_y = XmlNumber::RequiredFloat(idle, "ampl_y");
+    idle_.delay = XmlNumber::RequiredFloat(idle, "delay");
 }

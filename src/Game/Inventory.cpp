@@ -6,12 +6,12 @@
 #include "Game/Log.h"
 #include "Game/Opts.h"
 #include "Game/TexMgr.h"
+#include "Game/XmlNumber.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/Font.h"
 #include "Platform/Gfx/Sprite.h"
 
 #include <algorithm>
-#include <boost/lexical_cast.hpp>
 #include <cstdint>
 #include <limits>
 
@@ -48,7 +48,7 @@ void Inventory::Load(const XmlDom::Element& root) {
     for (int i = 0; i < items.Length(); ++i) {
         const XmlDom::Element item = XmlDom::Item(items, i);
         const std::string name = XmlDom::RequiredAttr(item, "name");
-        const auto index = boost::lexical_cast<int>(XmlDom::RequiredAttr(item, "index"));
+        const int index = XmlNumber::RequiredInt(item, "index");
         items_[name] = Item{index, XmlDom::Attr(item, "sfx", ""), XmlDom::Attr(item, "drop", "")};
     }
     texLib_ = XmlDom::RequiredAttr(library, "tex");

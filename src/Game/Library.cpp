@@ -7,10 +7,10 @@
 #include "Game/Inventory.h"
 #include "Game/Log.h"
 #include "Game/Where.h"
+#include "Game/XmlNumber.h"
 #include "States/Base.h"
 
 #include <algorithm>
-#include <boost/lexical_cast.hpp>
 #include <cstdint>
 #include <vector>
 
@@ -20,7 +20,7 @@ void Inventory::LoadBooks(const XmlDom::Element& library) {
         const XmlDom::Element element = XmlDom::Item(books, i);
         const std::string name = XmlDom::RequiredAttr(element, "name");
         Book& book = books_[name];
-        book.index = boost::lexical_cast<int>(XmlDom::RequiredAttr(element, "index"));
+        book.index = XmlNumber::RequiredInt(element, "index");
         const XmlDom::Selection pages = XmlDom::SelectNodes(element, "page");
         for (int p = 0; p < pages.Length(); ++p) {
             const std::string page = XmlDom::RequiredAttr(XmlDom::Item(pages, p), "name");

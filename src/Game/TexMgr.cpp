@@ -7,12 +7,12 @@
 #include "Game/GfxLink.h"
 #include "Game/Log.h"
 #include "Game/MissingPicture.h"
+#include "Game/XmlNumber.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/Texture.h"
 #include "Platform/Memory/Memory.h"
 
 #include <algorithm>
-#include <boost/lexical_cast.hpp>
 #include <cstdint>
 #include <utility>
 
@@ -29,14 +29,6 @@ TexMgr::Creator DeviceCreator() {
             [](const void* data, std::size_t size, std::shared_ptr<Gfx::CubeTexture>& out) {
                 return GfxLink::Device().CreateCubeTextureFromFileInMemory(data, size, out);
             }};
-}
-
-int IntAttr(const XmlDom::Element& element, const std::string& name) {
-    return boost::lexical_cast<int>(XmlDom::RequiredAttr(element, name));
-}
-
-int IntAttr(const XmlDom::Element& element, const std::string& name, const std::string& fallback) {
-    return boost::lexical_cast<int>(XmlDom::Attr(element, name, fallback));
 }
 
 // False for a background kept as the rows the frame shows.
@@ -218,13 +210,13 @@ void TexMgr::LoadList(const XmlDom::Element& textures) {
         const std::string name = XmlDom::RequiredAttr(node, "name");
         const std::string src = XmlDom::Attr(node, "src", "");
         // Each value is checked as soon as it is read, so an error names it (Where).
-        const int length = IntAttr(node, "length", "1");
+        const int length = XmlNumber::Int(node, "length", "1");
         if (length < 0 || length > kMaxStripeLength) {
             throw exception("Configuration error: \n  Attribute 'length' out of range (0 to " +
                             std::to_string(kMaxStripeLength) + ") at stripe '" + name + "'");
         }
-        const int width = IntAttr(node, "width");
-        const int height = IntAttr(node, "height");
+        const int width = XmlNumber::RequiredInt(node, "width");
+        const int height = XmlNumber::RequiredInt(node, "height");
 
         // The fragments are read before the table is touched, so a faulty one leaves it as is.
         struct Run {
@@ -235,9 +227,10 @@ void TexMgr::LoadList(const XmlDom::Element& textures) {
         const XmlDom::Selection fragments = XmlDom::SelectNodes(node, "fragment");
         for (int j = 0; j < fragments.Length(); ++j) {
             const XmlDom::Element fragment = XmlDom::Item(fragments, j);
-            runs.push_back({IntAttr(fragment, "frame"), IntAttr(fragment, "length", "1"),
-                            IntAttr(fragment, "x"), IntAttr(fragment, "y"),
-                            XmlDom::Attr(fragment, "src", src)});
+            runs.push_back(
+                {XmlNumber::RequiredInt(fragment, "frame"), XmlNumber::Int(fragment, "length", "1"),
+                 XmlNumber::RequiredInt(fragment, "x"), XmlNumber::RequiredInt(fragment, "y"),
+                 XmlDom::Attr(fragment, "src", src)});
         }
 
         std::lock_guard<std::mutex> lock(mutex_);

@@ -1,6 +1,7 @@
 #include "Game/XmlDom.h"
 
 #include "Game/Exception.h"
+#include "Game/XmlEncoding.h"
 #include "Game/XmlPlace.h"
 #include "Game/XmlText.h"
 
@@ -135,7 +136,11 @@ void DecodeDocument(pugi::xml_document& doc, const std::string& text) {
 } // namespace
 
 XmlDom::Document XmlDom::LoadString(const std::string& text) {
-    const std::string parsed = text.substr(0, text.find('\0'));
+    const std::optional<std::string> converted = XmlEncoding::ToCodePage(text);
+    if (!converted) {
+        ThrowFalseResult();
+    }
+    const std::string& parsed = *converted;
     auto doc = std::make_shared<pugi::xml_document>();
     const pugi::xml_parse_result result =
         doc->load_buffer(parsed.data(), parsed.size(), kParseOptions, pugi::encoding_utf8);

@@ -20,11 +20,12 @@ struct xml_node_struct;
 //  - an operation on an empty handle (default-constructed): exception "No document",
 //    "No element" or "No selection".
 //
-// Text comes back as the 8-bit bytes of the file in the data's code page: the document is
-// read as raw bytes whatever its XML declaration says, so bytes 0x80 to 0xFF are neither
-// dropped nor transcoded. Entity and character references are decoded to one byte each: a
-// character up to U+00FF becomes that byte, a character of the Windows-1252 code page above
-// it becomes its byte there (U+20AC becomes 0x80), any other character becomes '?'. Element
+// Text comes back as 8-bit text in the data's code page. A document written in UTF-8 or
+// UTF-16 (as its XML declaration or byte-order mark says) is converted to it; any other is
+// taken as its bytes, so bytes 0x80 to 0xFF are neither dropped nor transcoded (XmlEncoding).
+// Entity and character references are decoded to one byte each: a character up to U+00FF
+// becomes that byte, a character of the Windows-1252 code page above it becomes its byte
+// there (U+20AC becomes 0x80), any other character becomes '?'. Element
 // text keeps its whitespace, line breaks and CDATA sections exactly (line ends are the XML
 // standard's: CR LF and a lone CR read as LF), since element text is Lua code.
 //
@@ -69,7 +70,8 @@ public:
 
     XmlDom() = delete;
 
-    // Parses a whole document. The text ends at its first zero byte, if it has one.
+    // Parses a whole document. The text ends at its first zero byte (in UTF-16, its first
+    // zero unit), if it has one.
     static Document LoadString(const std::string& text);
 
     // The document element, which must be named "korvantine".

@@ -2,7 +2,7 @@
 
 #include "Game/Check.h"
 #include "Game/Log.h"
-#include "Include/common/Text.h"
+#include "Game/XmlNumber.h"
 #include "Sound/Manager.h"
 
 namespace Sound {
@@ -23,7 +23,7 @@ MusicTrack Music::ReadTrack(const XmlDom::Element& music) {
     MusicTrack track;
     track.src_ = XmlDom::RequiredAttr(music, "src");
     track.force_ = XmlDom::Attr(music, "force", "no") != "no";
-    track.wait_ = xs::text::ParseFloat(XmlDom::Attr(music, "wait", "0"));
+    track.wait_ = XmlNumber::Float(music, "wait", "0");
     return track;
 }
 

@@ -3,10 +3,10 @@
 #include "Game/Game.h"
 #include "Game/Log.h"
 #include "Game/Opts.h"
+#include "Game/XmlNumber.h"
 #include "States/Pano.h"
 #include "States/ScreenServices.h"
 
-#include <boost/lexical_cast.hpp>
 #include <cstdint>
 #include <utility>
 
@@ -25,8 +25,7 @@ void Cut::Load(const XmlDom::Element& element) {
     for (int i = 0; i < scripts.Length(); ++i) {
         const XmlDom::Element script = XmlDom::Item(scripts, i);
         // Negative times wrap round as unsigned numbers: -1 lies beyond any real scene.
-        const auto time = static_cast<std::uint32_t>(
-            boost::lexical_cast<int>(XmlDom::RequiredAttr(script, "time")));
+        const auto time = static_cast<std::uint32_t>(XmlNumber::RequiredInt(script, "time"));
         scripts_.emplace(static_cast<float>(time), XmlDom::Text(script));
     }
     LoadSubtitles(subtitles_, XmlDom::Attr(element, "subtitles", ""));

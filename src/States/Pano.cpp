@@ -6,7 +6,7 @@
 #include "Game/GfxLink.h"
 #include "Game/Log.h"
 #include "Game/TexMgr.h"
-#include "Include/common/Text.h"
+#include "Game/XmlNumber.h"
 #include "Include/common/XmlSer.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/Effect.h"
@@ -47,7 +47,7 @@ void Pano::Load(const XmlDom::Element& element) {
     src_ = XmlDom::RequiredAttr(element, "src");
     back_ = XmlDom::Attr(element, "back", "");
     bloom_ = XmlDom::Attr(element, "bloom", "");
-    fovDefault_ = fov_ = xs::text::ParseFloat(XmlDom::Attr(element, "fov", "80")) * kDegree;
+    fovDefault_ = fov_ = XmlNumber::Float(element, "fov", "80") * kDegree;
     Control::CreateControls<Control::AreaPano>(element, "zone", controls_);
     Control::CreateControls<Control::ImagePano>(element, "image", controls_);
     Control::CreateControls<Control::ImageMappedPano>(element, "imagemapped", controls_);
@@ -58,7 +58,7 @@ void Pano::Load(const XmlDom::Element& element) {
     const std::string hdr = XmlDom::Attr(element, "hdr", "0");
     boost::split(levels, hdr, [](char c) { return c == ','; });
     for (const std::string& level : levels) {
-        hdr_.push_back(xs::text::ParseFloat(level));
+        hdr_.push_back(XmlNumber::ToFloat(level));
     }
     const XmlDom::Selection sounds = XmlDom::SelectNodes(element, "sound");
     for (int i = 0; i < sounds.Length(); ++i) {

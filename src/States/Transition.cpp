@@ -1,33 +1,19 @@
 #include "States/Transition.h"
 
 #include "Game/Check.h"
-#include "Game/Exception.h"
 #include "Game/Game.h"
 #include "Game/Log.h"
 #include "Game/Opts.h"
+#include "Game/XmlNumber.h"
 
 #include <algorithm>
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/split.hpp>
-#include <boost/lexical_cast.hpp>
 #include <cmath>
 
 namespace State {
 
 namespace {
-
-// A whole attribute text as a float; anything else throws `exception` with `error`.
-float ToFloat(const std::string& text, const char* error) {
-    try {
-        return boost::lexical_cast<float>(text);
-    } catch (const boost::bad_lexical_cast&) {
-        throw exception(error);
-    }
-}
-
-float FloatAttr(const XmlDom::Element& element, const char* name, const char* byDefault) {
-    return ToFloat(XmlDom::Attr(element, name, byDefault), "Bad float format");
-}
 
 // A view given to the target only when both values are above this.
 constexpr float kNoView = -10.0f;
@@ -58,21 +44,23 @@ void Transition::Load(const XmlDom::Element& element) {
         resources_.push_back(MapResource{picture, MapResource::kSimple, true});
         const std::string screen = name_ + "_" + std::to_string(i);
         game().map_.CreateScreen(screen, picture);
-        entries_.push_back(Entry{FloatAttr(flash, "in", "150"), FloatAttr(flash, "out", "150"),
-                                 FloatAttr(flash, "delay", "200"), screen, nullptr});
+        entries_.push_back(Entry{XmlNumber::Float(flash, "in", "150", XmlNumber::kBadFloat),
+                                 XmlNumber::Float(flash, "out", "150", XmlNumber::kBadFloat),
+                                 XmlNumber::Float(flash, "delay", "200", XmlNumber::kBadFloat),
+                                 screen, nullptr});
     }
     entries_.push_back(Entry{});
     entries_.back().name_ = to_;
-    entries_.front().out_ = FloatAttr(element, "out", "500");
-    entries_.back().in_ = FloatAttr(element, "in", "500");
+    entries_.front().out_ = XmlNumber::Float(element, "out", "500", XmlNumber::kBadFloat);
+    entries_.back().in_ = XmlNumber::Float(element, "in", "500", XmlNumber::kBadFloat);
 
     std::vector<std::string> coords;
     const std::string pos = XmlDom::Attr(element, "pos", "-1000,-1000");
     boost::split(coords, pos, boost::is_any_of(","), boost::token_compress_on);
     Require(coords.size() == 2, ".\\States\\Transition", "coords.size() == 2",
             "Wrong position format", "Wrong position format");
-    heading_ = ToFloat(coords[0], "Bad position format");
-    pitch_ = ToFloat(coords[1], "Bad position format");
+    heading_ = XmlNumber::ToFloat(coords[0], XmlNumber::kBadPosition);
+    pitch_ = XmlNumber::ToFloat(coords[1], XmlNumber::kBadPosition);
 }
 
 void Transition::Start() {

@@ -2,15 +2,13 @@
 
 #include "Effects/Effects.h"
 #include "Game/Check.h"
-#include "Game/Exception.h"
 #include "Game/Game.h"
 #include "Game/GfxLink.h"
 #include "Game/Log.h"
+#include "Game/XmlNumber.h"
 #include "Platform/Gfx/Device.h"
 #include "Video/TheoraFile.h"
 
-#include <boost/lexical_cast.hpp>
-#include <cmath>
 #include <stdexcept>
 
 namespace State {
@@ -26,16 +24,7 @@ constexpr float kCachet = 0.25f;
 void Video::Load(const XmlDom::Element& element) {
     src_ = XmlDom::RequiredAttr(element, "src");
     LoadSubtitles(subtitles_, XmlDom::Attr(element, "subtitles", ""));
-    const std::string timeout = XmlDom::RequiredAttr(element, "timeout");
-    try {
-        timeout_ = boost::lexical_cast<float>(timeout);
-    } catch (const boost::bad_lexical_cast&) {
-        throw exception("Bad timeout format");
-    }
-    // A timeout that is not a number would never pass, an infinite one neither.
-    if (!std::isfinite(timeout_)) {
-        throw exception("Bad timeout format");
-    }
+    timeout_ = XmlNumber::RequiredFloat(element, "timeout", XmlNumber::kBadTimeout);
 }
 
 void Video::Prepare() {

@@ -1,7 +1,7 @@
 #include "States/Controls/Area.h"
 
 #include "Game/Opts.h"
-#include "States/Controls/PositionFormat.h"
+#include "Game/XmlNumber.h"
 
 #include <cstdint>
 
@@ -25,10 +25,10 @@ float RowY(std::int64_t py) {
 
 void Area::Load(const XmlDom::Element& element) {
     // Sums in 64 bits: a huge width must not overflow.
-    const std::int64_t x = ParsePixel(XmlDom::Attr(element, "x", "0"));
-    const std::int64_t y = ParsePixel(XmlDom::Attr(element, "y", "0"));
-    const std::int64_t w = ParsePixel(XmlDom::Attr(element, "w", "0"));
-    const std::int64_t h = ParsePixel(XmlDom::Attr(element, "h", "0"));
+    const std::int64_t x = XmlNumber::Int(element, "x", "0", XmlNumber::kBadPosition);
+    const std::int64_t y = XmlNumber::Int(element, "y", "0", XmlNumber::kBadPosition);
+    const std::int64_t w = XmlNumber::Int(element, "w", "0", XmlNumber::kBadPosition);
+    const std::int64_t h = XmlNumber::Int(element, "h", "0", XmlNumber::kBadPosition);
     rect_ = {ColumnX(x), RowY(y + h), ColumnX(x + w), RowY(y)};
     const auto [x0, y0, x1, y1] = rect_;
     region_ = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};

@@ -1,8 +1,8 @@
 #include "States/Controls/AreaPano.h"
 
 #include "Game/Opts.h"
+#include "Game/XmlNumber.h"
 #include "Include/cg/Direction.h"
-#include "States/Controls/PositionFormat.h"
 
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/split.hpp>
@@ -20,7 +20,7 @@ void AreaPano::Load(const XmlDom::Element& element) {
         v.reserve(n);
         for (std::string& piece : pieces) {
             boost::trim(piece);
-            v.push_back(ParseAngle(piece));
+            v.push_back(XmlNumber::ToFloat(piece, XmlNumber::kBadPosition));
         }
         if (n == 4) {
             region_ = {{v[0], v[1]}, {v[0], v[3]}, {v[2], v[3]}, {v[2], v[1]}};

@@ -16,7 +16,7 @@ public:
     // "pos" (required): comma-separated angles in radians, each trimmed. Four are the
     // rectangle from (h0, p0) to (h1, p1); any other even count is a list of (heading, pitch)
     // vertices; an odd count leaves the zone without vertices, never hit. A piece that is not
-    // a number throws "Bad position format". Then "context" (default "move") and the
+    // a finite number throws "Bad position format". Then "context" (default "move") and the
     // element's text as the script.
     void Load(const XmlDom::Element& element) override;
 

@@ -4,6 +4,7 @@
 #include "Game/GfxLink.h"
 #include "Game/Log.h"
 #include "Game/TexMgr.h"
+#include "Game/XmlNumber.h"
 #include "Include/common/XmlSer.h"
 #include "Platform/Gfx/Math.h"
 #include "Platform/Gfx/Sprite.h"
@@ -12,9 +13,7 @@
 #include "States/ScreenServices.h"
 
 #include <algorithm>
-#include <boost/lexical_cast.hpp>
 #include <cmath>
-#include <typeinfo>
 #include <utility>
 
 namespace State::Control {
@@ -22,16 +21,6 @@ namespace State::Control {
 namespace {
 
 constexpr const char* kWhere = ".\\States\\Controls\\Fader";
-
-// A float attribute; text that is no number, and infinities and NaN, which no travel can
-// use, fail the definition load as a bad number does.
-float FiniteAttr(const std::string& text) {
-    const float value = boost::lexical_cast<float>(text);
-    if (!std::isfinite(value)) {
-        throw boost::bad_lexical_cast(typeid(std::string), typeid(float));
-    }
-    return value;
-}
 
 // Fractions within 0.05 of an end read as that end.
 float Snap(float fraction) {
@@ -50,10 +39,10 @@ void Fader::Load(const XmlDom::Element& element) {
     float& top = travel_[1];
     float& right = travel_[2];
     float& bottom = travel_[3];
-    left = FiniteAttr(XmlDom::RequiredAttr(element, "x"));
-    top = FiniteAttr(XmlDom::RequiredAttr(element, "top"));
-    bottom = FiniteAttr(XmlDom::Attr(element, "bottom", "-1"));
-    right = FiniteAttr(XmlDom::Attr(element, "right", "-1"));
+    left = XmlNumber::RequiredFloat(element, "x");
+    top = XmlNumber::RequiredFloat(element, "top");
+    bottom = XmlNumber::Float(element, "bottom", "-1");
+    right = XmlNumber::Float(element, "right", "-1");
     if (right < 0.0f) {
         right = left;
     }

@@ -1,11 +1,12 @@
 #include "States/Controls/ImageState.h"
 
+#include "Game/XmlNumber.h"
+
 #include <algorithm>
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/split.hpp>
 #include <boost/algorithm/string/trim.hpp>
 #include <boost/format.hpp>
-#include <boost/lexical_cast.hpp>
 #include <cmath>
 #include <cstdlib>
 
@@ -18,10 +19,9 @@ void LoadImageStates(const XmlDom::Element& image, std::map<std::string, ImageSt
         const std::string name =
             XmlDom::Attr(element, "name", (boost::format("state%1%") % i).str());
         ImageState& state = states[name];
-        state.frame = boost::lexical_cast<std::uint32_t>(XmlDom::RequiredAttr(element, "frame"));
-        state.length = boost::lexical_cast<std::int32_t>(XmlDom::Attr(element, "length", "1"));
-        state.delay =
-            float(boost::lexical_cast<std::uint32_t>(XmlDom::Attr(element, "delay", "200")));
+        state.frame = XmlNumber::RequiredUnsigned(element, "frame");
+        state.length = XmlNumber::Int(element, "length", "1");
+        state.delay = float(XmlNumber::Unsigned(element, "delay", "200"));
         state.loop = XmlDom::Attr(element, "loop", "no") != "no";
         state.context = XmlDom::Attr(element, "context", "do");
         state.script = XmlDom::Text(element);
@@ -37,7 +37,7 @@ std::vector<float> ParseImagePos(const std::string& text) {
     boost::split(pieces, text, boost::is_any_of(","), boost::token_compress_on);
     for (std::string& piece : pieces) {
         boost::trim(piece);
-        numbers.push_back(boost::lexical_cast<float>(piece));
+        numbers.push_back(XmlNumber::ToFloat(piece));
     }
     return numbers;
 }

@@ -35,7 +35,7 @@ void LoadImageStates(const XmlDom::Element& image, std::map<std::string, ImageSt
 
 // The numbers of an image's "pos": pieces between commas, a run of commas counting as one
 // separator, each trimmed of white space. An empty text has none; a piece that is not a
-// number throws boost::bad_lexical_cast.
+// finite number throws boost::bad_lexical_cast.
 std::vector<float> ParseImagePos(const std::string& text);
 
 // The frame index of a state `elapsed` milliseconds after it was entered, counted from 0:

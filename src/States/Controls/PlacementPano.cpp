@@ -1,11 +1,11 @@
 #include "States/Controls/PlacementPano.h"
 
 #include "Game/Exception.h"
+#include "Game/XmlNumber.h"
 #include "Include/cg/Direction.h"
 #include "Platform/Gfx/Math.h"
 
 #include <algorithm>
-#include <boost/lexical_cast.hpp>
 #include <numbers>
 
 namespace State::Control {
@@ -39,9 +39,9 @@ Vector3 Along(const Vector3& a, float k, const Vector3& b) {
 } // namespace
 
 void PlacementPano::Load(const XmlDom::Element& element) {
-    x_ = boost::lexical_cast<int>(XmlDom::Attr(element, "x", "0"));
-    y_ = boost::lexical_cast<int>(XmlDom::Attr(element, "y", "0"));
-    side_ = boost::lexical_cast<std::uint32_t>(XmlDom::RequiredAttr(element, "side"));
+    x_ = XmlNumber::Int(element, "x", "0");
+    y_ = XmlNumber::Int(element, "y", "0");
+    side_ = XmlNumber::RequiredUnsigned(element, "side");
     // Checked as soon as it is read, so an error names it (Where).
     if (side_ > 5) {
         throw exception("Configuration error: \n  Attribute 'side' out of range (0 to 5) at "

@@ -1,6 +1,7 @@
 #include "States/Controls/PlacementScreen.h"
 
-#include <boost/lexical_cast.hpp>
+#include "Game/XmlNumber.h"
+
 #include <cstdint>
 
 namespace State::Control {
@@ -8,8 +9,8 @@ namespace State::Control {
 static_assert(sizeof(ScreenVertex) == 28, "XYZRHW, a colour and one pair of UV");
 
 void PlacementScreen::Load(const XmlDom::Element& element) {
-    x_ = boost::lexical_cast<int>(XmlDom::Attr(element, "x", "0"));
-    y_ = boost::lexical_cast<int>(XmlDom::Attr(element, "y", "0"));
+    x_ = XmlNumber::Int(element, "x", "0");
+    y_ = XmlNumber::Int(element, "y", "0");
 }
 
 void PlacementScreen::Layout(int w, int h) {

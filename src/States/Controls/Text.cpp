@@ -2,11 +2,11 @@
 
 #include "Game/Check.h"
 #include "Game/GfxLink.h"
+#include "Game/XmlNumber.h"
 #include "Platform/Gfx/Font.h"
 #include "States/ScopedBinding.h"
 
 #include <algorithm>
-#include <boost/lexical_cast.hpp>
 
 namespace State::Control {
 
@@ -32,10 +32,10 @@ void Text::Load(const XmlDom::Element& element) {
     text_ = XmlDom::Attr(element, "text", "");
     colour_ = ParseColor(XmlDom::Attr(element, "color", "#FFFFFF"));
     // Sums in 64 bits: a huge width must not overflow.
-    const std::int64_t x = boost::lexical_cast<int>(XmlDom::Attr(element, "x", "0"));
-    const std::int64_t y = boost::lexical_cast<int>(XmlDom::Attr(element, "y", "0"));
-    const std::int64_t w = boost::lexical_cast<int>(XmlDom::Attr(element, "w", "0"));
-    const std::int64_t h = boost::lexical_cast<int>(XmlDom::Attr(element, "h", "0"));
+    const std::int64_t x = XmlNumber::Int(element, "x", "0");
+    const std::int64_t y = XmlNumber::Int(element, "y", "0");
+    const std::int64_t w = XmlNumber::Int(element, "w", "0");
+    const std::int64_t h = XmlNumber::Int(element, "h", "0");
     rect_ = {Pixel(x), Pixel(y), Pixel(x + w), Pixel(y + h)};
     format_ |= AlignFlags(XmlDom::Attr(element, "alignx", "left"), "center", Gfx::TextCenter,
                           "right", Gfx::TextRight);

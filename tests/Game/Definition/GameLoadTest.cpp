@@ -92,6 +92,10 @@ TEST_F(GameLoadTest, FailuresEndTheLoadAndSayWhere) {
         {"bad reference", "<korvantine>\n<a b='&nbsp;'/></korvantine>", "HRESULT: 1\n",
          "Definition error: not well-formed XML: line 2, column 2: a '<' or a bad reference in "
          "attribute 'b'"},
+        {"not UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<korvantine a=\"caf\xE9\"/>",
+         "HRESULT: 1\n",
+         "Definition error: not well-formed XML: line 2, column 19: bytes that are not UTF-8 in a "
+         "document declared UTF-8"},
         {"no settings", "<korvantine><cursor/>" + Map("") + "</korvantine>", "HRESULT: 1\n",
          "Definition error: element 'settings' is missing in korvantine"},
         {"no idle", Definition("", Map("")), "HRESULT: 1\n",
@@ -118,7 +122,8 @@ TEST_F(GameLoadTest, FailuresEndTheLoadAndSayWhere) {
         EXPECT_EQ(Thrown([&] { game().Load(); }), c.error) << c.what;
         EXPECT_EQ(log.Lines(), std::vector<std::string>{c.logged}) << c.what;
     }
-    for (const char* value : {"1.5x", "", "one", "1 "}) {
+    for (const char* value :
+         {"1.5x", "", "one", "1 ", "nan", "NaN", "inf", "-inf", "infinity", "1e999", "0x1p3"}) {
         WithDefinition(Definition(Idle(value), Map("")));
         EXPECT_THROW(game().Load(), boost::bad_lexical_cast) << value;
     }
@@ -179,6 +184,11 @@ TEST_F(GameLoadTest, AStateOrControlThatCannotBeReadSaysWhere) {
          "Definition error in part 'p', state 's', control image 'i': attribute 'frame' is "
          "\"x\" at " +
              screenAt + "/image[@name='i']/state[@name='a']"},
+        {"transition time that is not finite",
+         R"(<screen name="s" src="s.png"/><transition name="t" from="s" to="s" out="nan"/>)",
+         "Bad float format",
+         "Definition error in part 'p', state 't': attribute 'out' is \"nan\" at "
+         "korvantine/map/part[@name='p']/transition[@name='t']"},
         {"state attribute missing", "<screen name=\"s\">" + state + "</screen>",
          "Configuration error: \n  Attribute 'src' not found at screen",
          "Definition error in part 'p', state 's': attribute 'src' is missing at " + screenAt},

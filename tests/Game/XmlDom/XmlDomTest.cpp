@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -100,7 +101,7 @@ TEST(XmlDom, SelectNodesKeepsDocumentOrderOfDirectChildren) {
     EXPECT_EQ(XmlDom::RequiredAttr(XmlDom::Child(root, "part"), "name"), "1");
 }
 
-TEST(XmlDom, HighBytesComeBackUnchangedWhateverTheDeclaration) {
+TEST(XmlDom, HighBytesComeBackUnchangedUnlessDeclaredUnicode) {
     std::string bytes;
     for (int b = 0x80; b <= 0xFF; ++b) {
         bytes.push_back(static_cast<char>(b));
@@ -108,7 +109,6 @@ TEST(XmlDom, HighBytesComeBackUnchangedWhateverTheDeclaration) {
     const char* const declarations[] = {
         "",
         "<?xml version=\"1.0\"?>\n",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n",
         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n",
         "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n",
@@ -121,6 +121,72 @@ TEST(XmlDom, HighBytesComeBackUnchangedWhateverTheDeclaration) {
         const Element child = XmlDom::Child(root, "\xE9t\xE9");
         EXPECT_EQ(XmlDom::RequiredAttr(child, "b"), bytes) << declaration;
         EXPECT_EQ(XmlDom::Text(child), bytes) << declaration;
+    }
+}
+
+// `text` in UTF-16 after its byte-order mark, little-endian or big-endian.
+std::string Utf16(std::u16string_view text, bool little) {
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : text) {
+        const char low = char(unit & 0xFF), high = char(unit >> 8);
+        bytes += little ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+// A document in UTF-8 or UTF-16 reaches the game in the data's code page: the same word gives
+// the same bytes in each encoding, and a letter the code page lacks becomes '?'. A document in
+// an 8-bit code page, or undeclared, keeps its bytes; text that is not in the encoding its
+// document names is not well formed.
+TEST(XmlDom, UnicodeDocumentsArriveInTheCodePage) {
+    const std::string utf8 =
+        "caf\xC3\xA9 \xE2\x82\xAC\xE4\xB8\xAD"; // "cafe" with an acute, euro, a Han letter
+    const std::u16string utf16 = u"caf\u00E9 \u20AC\u4E2D";
+    const std::string word = "caf\xE9 \x80?";
+    const std::string bytes = "caf\xE9 \x80\x81\xC3"; // no UTF-8
+    const auto doc = [](const std::string& head, const std::string& text) {
+        return head + "<korvantine a=\"" + text + "\">" + text + "</korvantine>";
+    };
+    const auto doc16 = [](const std::u16string& head, const std::u16string& text) {
+        return head + u"<korvantine a=\"" + text + u"\">" + text + u"</korvantine>";
+    };
+    const std::string declared8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const std::string mark8 = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        std::string document;
+        std::optional<std::string> text; // none: refused
+    } cases[] = {
+        {"UTF-8", doc(declared8, utf8), word},
+        {"utf-8 in single quotes", doc("<?xml version='1.0'\nencoding = 'utf-8' ?>", utf8), word},
+        {"UTF-8 mark", doc(mark8, utf8), word},
+        {"UTF-16LE", Utf16(doc16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>", utf16), true),
+         word},
+        {"UTF-16BE", Utf16(doc16(u"", utf16), false), word},
+        {"UTF-16 up to its zero unit", Utf16(doc16(u"", utf16), true) + std::string("\0\0<", 3),
+         word},
+        {"windows-1252", doc("<?xml version=\"1.0\" encoding=\"windows-1252\"?>", bytes), bytes},
+        {"ISO-8859-1", doc("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", bytes), bytes},
+        {"undeclared", doc("", bytes), bytes},
+        {"unknown name", doc("<?xml version=\"1.0\" encoding=\"x-unknown\"?>", bytes), bytes},
+        {"UTF-8 mark, declared windows-1252",
+         doc(mark8 + "<?xml version=\"1.0\" encoding=\"windows-1252\"?>", bytes), bytes},
+        {"not UTF-8, declared UTF-8", doc(declared8, bytes), std::nullopt},
+        {"not UTF-8, UTF-8 mark", doc(mark8, bytes), std::nullopt},
+        {"encoded surrogate", doc(declared8, "\xED\xA0\x80"), std::nullopt},
+        {"overlong", doc(declared8, "\xC0\xA9"), std::nullopt},
+        {"beyond U+10FFFF", doc(declared8, "\xF4\x90\x80\x80"), std::nullopt},
+        {"lone surrogate", Utf16(doc16(u"", u"\xD800"), true), std::nullopt},
+        {"odd UTF-16", Utf16(doc16(u"", utf16), false) + "<", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        if (!c.text) {
+            EXPECT_EQ(ThrownText([&] { XmlDom::LoadString(c.document); }), kMalformed) << c.what;
+            continue;
+        }
+        const Element root = RootOf(c.document);
+        EXPECT_EQ(XmlDom::RequiredAttr(root, "a"), *c.text) << c.what;
+        EXPECT_EQ(XmlDom::Text(root), *c.text) << c.what;
     }
 }
 

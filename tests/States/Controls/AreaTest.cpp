@@ -77,8 +77,9 @@ TEST_F(AreaTest, PositionsThatAreNotNumbersAreRejected) {
     for (const char* attributes : flat) {
         EXPECT_EQ(LoadError<Area>(attributes), "Bad position format") << attributes;
     }
-    const char* const pano[] = {R"(pos="0.1,x,0.3,0.4")", R"(pos="0.1,,0.3,0.4")",
-                                R"(pos="1,2,3,4,5,6x")"};
+    const char* const pano[] = {R"(pos="0.1,x,0.3,0.4")",  R"(pos="0.1,,0.3,0.4")",
+                                R"(pos="1,2,3,4,5,6x")",   R"(pos="nan,0,1,1")",
+                                R"(pos="0,0,infinity,1")", R"(pos="0,-inf,1,1e999")"};
     for (const char* attributes : pano) {
         EXPECT_EQ(LoadError<AreaPano>(attributes), "Bad position format") << attributes;
     }

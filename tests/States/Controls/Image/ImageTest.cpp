@@ -129,8 +129,13 @@ TEST_F(ImageTest, PlacementAndRegion) {
                     v[2].x == -0.5f && v[2].y == 31.5f && v[3].x == 63.5f && v[3].y == 31.5f &&
                     v[3].z == 1.0f && v[3].rhw == 1.0f);
     }
-    EXPECT_THROW(Make(R"(tex="t" frames="1" start="s" pos="1,x,3,4")", R"(<state frame="1"/>)"),
-                 boost::bad_lexical_cast);
+    for (const char* pos :
+         {"1,x,3,4", "nan,0,1,1", "0,0,inf,1", "0,-Infinity,1,1", "1e999,0,1,1"}) {
+        EXPECT_THROW(Make(std::string(R"(tex="t" frames="1" start="s" pos=")") + pos + "\"",
+                          R"(<state frame="1"/>)"),
+                     boost::bad_lexical_cast)
+            << pos;
+    }
 }
 
 // The cells of one texture: a row of four 64x64 cells on 256x64 when no size is given; grids
