@@ -196,6 +196,48 @@ TEST_F(SaveGameTest, SaveRefreshAndLoad) {
     EXPECT_EQ(files, std::vector<std::string>{"save_2.kgs"});
 }
 
+// The "data" entry of a game with carried items, collected books, vars outside ASCII and
+// image states is written byte for byte as players' saves already are.
+TEST_F(SaveGameTest, WritesTheStoredFormat) {
+    game().inventory_.Load(XmlDom::Root(XmlDom::LoadString(
+        R"(<korvantine><inventory tex="i" back="b"><item name="key" index="0"/>)"
+        R"(<item name="candle" index="1"/></inventory><library tex="l"><book name="diary" )"
+        R"(index="0"><page name="p1"/><page name="p2"/></book><book name="atlas" index="1">)"
+        R"(<page name="m1"/></book></library></korvantine>)")));
+    game().lua_.Execute("inv_put('candle') inv_put('key') lib_put('p2') lib_put('m1') "
+                        "lib_put('p1') vars.note = 'caf\\233 & \"<x>\"\\tend'");
+    ASSERT_EQ(Eval("game_save(3)"), "true");
+    EXPECT_EQ(Data(3),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+              "<game vars=\"vars = { a = 1, note = &quot;caf\xc3\xa9 &amp; \\&quot;&lt;x&gt;"
+              "\\&quot;\\tend&quot; }\" time=\"12345679\" control=\"no\">\n"
+              "  <inventory from=\"\">\n"
+              "    <item>candle</item>\n"
+              "    <item>key</item>\n"
+              "    <library>\n"
+              "      <book name=\"diary\">\n"
+              "        <page>p2</page>\n"
+              "        <page>p1</page>\n"
+              "      </book>\n"
+              "      <book name=\"atlas\">\n"
+              "        <page>m1</page>\n"
+              "      </book>\n"
+              "    </library>\n"
+              "  </inventory>\n"
+              "  <map last=\"B\" part=\"p\">\n"
+              "    <state name=\"A\"/>\n"
+              "    <state name=\"B\">\n"
+              "      <control name=\"lamp\" state=\"on\"/>\n"
+              "    </state>\n"
+              "    <state name=\"L\"/>\n"
+              "    <state name=\"menu\"/>\n"
+              "    <state name=\"tower\">\n"
+              "      <control name=\"flag\" state=\"up\"/>\n"
+              "    </state>\n"
+              "  </map>\n"
+              "</game>\n");
+}
+
 // The soft file-size limit of the process for a while; writing past it fails with EFBIG
 // instead of raising SIGXFSZ.
 class FileSizeLimit {
