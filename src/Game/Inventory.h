@@ -3,6 +3,7 @@
 #include "Game/MissingPicture.h"
 #include "Game/XmlDom.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
@@ -90,6 +91,14 @@ public:
     bool IsDefined(const std::string& name) const;
     void ShowHint() { showHint_ = true; }
     void HideHint() { showHint_ = false; }
+    // What the last LoadXml took once of the entries its record repeated: carried items,
+    // books and pages of a book, none of which Put and LibPut ever add twice.
+    struct Repeats {
+        std::size_t items = 0;
+        std::size_t books = 0;
+        std::size_t pages = 0;
+    };
+
     // A new game: no carried items, no collected books, no open page view. The bars, the
     // hover and the cursor stay as they are.
     void Reset();
@@ -118,7 +127,10 @@ public:
     // book and the event and propagates as lua::exception.
     void FireBookEvent(const std::string& book, const std::string& event);
 
-    // The "inventory" record of a save game: "from", the carried items, the "library".
+    // The "inventory" record of a save game: "from", the carried items, the "library". Read
+    // back, each item, book and page of a book is taken once, where it first appears, the
+    // pages of a repeated book joining its first record: the lists as Put and LibPut would
+    // have left them, whatever the file repeats.
     void SaveXml(xs::OArchive& archive);
     void LoadXml(xs::IArchive& archive);
     void SaveLibrary(xs::OArchive& archive);
@@ -134,6 +146,7 @@ public:
     const std::vector<CollectedBook>& Collected() const { return collected_; }
     const std::string& From() const { return from_; }
     const std::map<std::string, std::wstring>& Hints() const { return hints_; }
+    const Repeats& LoadedRepeats() const { return repeats_; }
 
 private:
     // The cell of the cursor's column.
@@ -164,4 +177,5 @@ private:
     std::vector<CollectedBook> collected_;
     std::map<std::string, std::string> PageToBook;
     std::map<std::string, std::wstring> hints_;
+    Repeats repeats_;
 };

@@ -4,6 +4,29 @@
 #include "Game/Inventory.h"
 #include "Include/common/XmlSer.h"
 
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+// Keeps the first of each name, in order; answers how many were left out. A hash set keeps
+// this linear: a save may list one name tens of thousands of times.
+std::size_t KeepFirst(std::vector<std::string>& names) {
+    std::unordered_set<std::string> seen;
+    std::vector<std::string> kept;
+    for (std::string& name : names) {
+        if (seen.insert(name).second) {
+            kept.push_back(std::move(name));
+        }
+    }
+    const std::size_t repeats = names.size() - kept.size();
+    names = std::move(kept);
+    return repeats;
+}
+
+} // namespace
+
 void Inventory::SaveXml(xs::OArchive& archive) {
     archive& xs::nvp("from", from_) & xs::nvp("item", carried_);
     archive.AddChild("library");
@@ -12,7 +35,9 @@ void Inventory::SaveXml(xs::OArchive& archive) {
 }
 
 void Inventory::LoadXml(xs::IArchive& archive) {
+    repeats_ = Repeats{};
     archive& xs::nvp("from", from_) & xs::nvp("item", carried_);
+    repeats_.items = KeepFirst(carried_);
     if (!archive.OpenChild("library")) {
         throw xs::exception();
     }
@@ -33,12 +58,24 @@ void Inventory::LoadLibrary(xs::IArchive& archive) {
     if (!archive.OpenChild("book")) {
         return;
     }
+    std::unordered_map<std::string, std::size_t> first; // a book's place in collected_
     do {
         CollectedBook book;
         LoadBook(archive, book);
-        collected_.push_back(std::move(book));
+        const auto [at, added] = first.try_emplace(book.name, collected_.size());
+        if (added) {
+            collected_.push_back(std::move(book));
+        } else {
+            ++repeats_.books;
+            std::vector<std::string>& pages = collected_[at->second].pages;
+            pages.insert(pages.end(), std::make_move_iterator(book.pages.begin()),
+                         std::make_move_iterator(book.pages.end()));
+        }
     } while (archive.NextSibling());
     archive.Close();
+    for (CollectedBook& book : collected_) {
+        repeats_.pages += KeepFirst(book.pages);
+    }
 }
 
 void Inventory::SaveBook(xs::OArchive& archive, CollectedBook& book) {

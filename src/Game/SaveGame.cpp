@@ -197,6 +197,12 @@ bool Game::LoadGame(int slot) {
     if (failure) {
         return false;
     }
+    if (const Inventory::Repeats& repeats = inventory_.LoadedRepeats();
+        repeats.items + repeats.books + repeats.pages != 0) {
+        LogFormat("Save game '%1%': repeated entries taken once (items left out: %2%, books "
+                  "merged: %3%, pages left out: %4%)",
+                  path, repeats.items, repeats.books, repeats.pages);
+    }
     map_.Return();
     return true;
 }

@@ -29,9 +29,16 @@ OArchive::OArchive(std::string fileName)
 
 OArchive::~OArchive() = default;
 
-wxXmlNode* OArchive::Open() const {
+OArchive::Element& OArchive::Open() {
     Assert(!nodes_.empty(), kWhere, "!nodes_.empty ()", "No element is open");
     return nodes_.back();
+}
+
+void OArchive::Append(std::unique_ptr<wxXmlNode> child) {
+    Element& parent = Open();
+    Assert(parent.node->InsertChildAfter(child.get(), parent.last), kWhere,
+           "parent.node->InsertChildAfter (child, parent.last)", "The node cannot be added");
+    parent.last = child.release();
 }
 
 void OArchive::AddChild(const std::string& name) {
@@ -39,13 +46,14 @@ void OArchive::AddChild(const std::string& name) {
     Assert(document_ != nullptr, kWhere, "document_", "The archive is finished");
     Assert(!nodes_.empty() || document_->GetRoot() == nullptr, kWhere,
            "!nodes_.empty () || !document_->GetRoot ()", "The document has a root already");
-    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, text::ToDocument(name));
+    auto node = std::make_unique<wxXmlNode>(wxXML_ELEMENT_NODE, text::ToDocument(name));
+    wxXmlNode* const element = node.get();
     if (nodes_.empty()) {
-        document_->SetRoot(node);
+        document_->SetRoot(node.release());
     } else {
-        nodes_.back()->AddChild(node);
+        Append(std::move(node));
     }
-    nodes_.push_back(node);
+    nodes_.push_back(Element{element});
 }
 
 void OArchive::Close() {
@@ -54,12 +62,12 @@ void OArchive::Close() {
 }
 
 void OArchive::WriteText(const std::string& value) {
-    Open()->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxEmptyString, text::ToDocument(value)));
+    Append(std::make_unique<wxXmlNode>(wxXML_TEXT_NODE, wxEmptyString, text::ToDocument(value)));
 }
 
 void OArchive::WriteAttribute(const std::string& name, const std::string& text) {
     Assert(!name.empty(), kWhere, "!name.empty ()", "Empty attribute name");
-    wxXmlNode* node = Open();
+    wxXmlNode* node = Open().node;
     const wxString key = text::ToDocument(name);
     if (!node->HasAttribute(key)) {
         node->AddAttribute(key, text::ToDocument(text));

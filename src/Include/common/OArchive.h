@@ -98,12 +98,22 @@ private:
         return *this;
     }
 
-    wxXmlNode* Open() const;
+    // An open element and its last child so far. A new child is linked in after that one at
+    // once: wxXmlNode::AddChild walks all the children first, which made writing a list take
+    // time growing with the square of its length.
+    struct Element {
+        wxXmlNode* node;
+        wxXmlNode* last = nullptr;
+    };
+
+    Element& Open();
+    // Makes the node the last child of the open element.
+    void Append(std::unique_ptr<wxXmlNode> child);
 
     std::string fileName_;
     wxOutputStream* stream_;
     std::unique_ptr<wxXmlDocument> document_;
-    std::deque<wxXmlNode*> nodes_;
+    std::deque<Element> nodes_;
 };
 
 } // namespace xs

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -129,13 +130,20 @@ protected:
         return dynamic_cast<State::Control::Image&>(*screen->Controls().at(name));
     }
 
-    // The game's look that a load changes: vars.a, the lamp, the flag, the current state and
-    // the carried items.
+    // The game's look that a load changes: vars.a, the lamp, the flag, the current state, the
+    // carried items and the collected books with their pages, as "book[page page]".
     std::string Look() {
         std::string look = Eval("vars.a") + " " + Control("B", "lamp").GetState() + " " +
                            Control("tower", "flag").GetState() + " " + map().Current();
         for (const std::string& item : game().inventory_.Carried()) {
             look += " " + item;
+        }
+        for (const Inventory::CollectedBook& book : game().inventory_.Collected()) {
+            look += " " + book.name + "[";
+            for (const std::string& page : book.pages) {
+                look += (look.back() == '[' ? "" : " ") + page;
+            }
+            look += "]";
         }
         return look;
     }
@@ -191,6 +199,48 @@ TEST_F(SaveGameTest, SaveRefreshAndLoad) {
     EXPECT_EQ(Eval("game_save_part(2)"), "p");
     EXPECT_EQ(test::FileNames(Locator::Instance().SaveDir()),
               std::vector<std::string>{"save_2.kgs"});
+}
+
+// The "data" entry of a game with carried items, collected books, vars outside ASCII and
+// image states is written byte for byte as players' saves already are.
+TEST_F(SaveGameTest, WritesTheStoredFormat) {
+    game().inventory_.Load(XmlDom::Root(XmlDom::LoadString(
+        R"(<korvantine><inventory tex="i" back="b"><item name="key" index="0"/>)"
+        R"(<item name="candle" index="1"/></inventory><library tex="l"><book name="diary" )"
+        R"(index="0"><page name="p1"/><page name="p2"/></book><book name="atlas" index="1">)"
+        R"(<page name="m1"/></book></library></korvantine>)")));
+    game().lua_.Execute("inv_put('candle') inv_put('key') lib_put('p2') lib_put('m1') "
+                        "lib_put('p1') vars.note = 'caf\\233 & \"<x>\"\\tend'");
+    ASSERT_EQ(Eval("game_save(3)"), "true");
+    EXPECT_EQ(Data(3),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+              "<game vars=\"vars = { a = 1, note = &quot;caf\xc3\xa9 &amp; \\&quot;&lt;x&gt;"
+              "\\&quot;\\tend&quot; }\" time=\"12345679\" control=\"no\">\n"
+              "  <inventory from=\"\">\n"
+              "    <item>candle</item>\n"
+              "    <item>key</item>\n"
+              "    <library>\n"
+              "      <book name=\"diary\">\n"
+              "        <page>p2</page>\n"
+              "        <page>p1</page>\n"
+              "      </book>\n"
+              "      <book name=\"atlas\">\n"
+              "        <page>m1</page>\n"
+              "      </book>\n"
+              "    </library>\n"
+              "  </inventory>\n"
+              "  <map last=\"B\" part=\"p\">\n"
+              "    <state name=\"A\"/>\n"
+              "    <state name=\"B\">\n"
+              "      <control name=\"lamp\" state=\"on\"/>\n"
+              "    </state>\n"
+              "    <state name=\"L\"/>\n"
+              "    <state name=\"menu\"/>\n"
+              "    <state name=\"tower\">\n"
+              "      <control name=\"flag\" state=\"up\"/>\n"
+              "    </state>\n"
+              "  </map>\n"
+              "</game>\n");
 }
 
 // The soft file-size limit of the process for a while; writing past it fails with EFBIG
@@ -349,6 +399,8 @@ TEST_F(SaveGameTest, SavesOnlyWhatLoads) {
 // before anything is reset: no state restarts, no script of the game runs, nothing changes.
 // Names the definition no longer has are skipped, and a save without the tower's record
 // (as written before such states were saved) loads with the tower as the reset left it.
+// Carried items, books and pages that a save repeats are taken once each, the first in
+// order, a repeated book's pages joining its first record, and one log line counts them.
 TEST_F(SaveGameTest, RefusesWhatItCannotLoad) {
     NewLogLines();
     EXPECT_EQ(Eval("game_save(7)"), "false");
@@ -379,14 +431,44 @@ TEST_F(SaveGameTest, RefusesWhatItCannotLoad) {
     const auto document = [&](const std::string& map) {
         return head + inventory + R"(<map last="B" part="p">)" + map + "</map></game>";
     };
+    // A document with the lamp's record and the inventory's items and library given; each
+    // run is `count` times the same text.
+    const auto listing = [&](const std::string& items, const std::string& library) {
+        return head + R"(<inventory from="">)" + items + "<library>" + library +
+               R"(</library></inventory><map last="B" part="p">)" + lamp + "</map></game>";
+    };
+    const auto run = [](std::size_t count, const std::string& text) {
+        std::string repeated;
+        for (std::size_t i = 0; i < count; ++i) {
+            repeated += text;
+        }
+        return repeated;
+    };
+    const std::string key = "<item>key</item>";
+    const std::string diary = R"(<book name="diary"><page>p1</page></book>)";
     const struct {
         std::string data;
-        const char* look; // after the load; empty: refused
+        const char* look;         // after the load; empty: refused
+        const char* repeats = ""; // the counts of the load's log line; empty: no such line
     } cases[] = {
         {good, "1 on up B"},
         {document(lamp), "3 on down B key gone"},
         {document(lamp + R"(<state name="gone"/><state name="B"><control name="torch"/></state>)"),
          "3 on down B key gone"},
+        {listing(key + "<item>gone</item>" + key + key + "<item>gone</item>", ""),
+         "3 on down B key gone", "items left out: 3, books merged: 0, pages left out: 0"},
+        {listing("", R"(<book name="diary"><page>p1</page><page>p2</page><page>p1</page>)"
+                     R"(<page>p1</page></book>)"),
+         "3 on down B diary[p1 p2]", "items left out: 0, books merged: 0, pages left out: 2"},
+        {listing("", R"(<book name="diary"><page>p2</page></book><book name="atlas"><page>m1)"
+                     R"(</page></book><book name="diary"><page>p1</page><page>p2</page></book>)"
+                     R"(<book name="atlas"/>)"),
+         "3 on down B diary[p2 p1] atlas[m1]",
+         "items left out: 0, books merged: 2, pages left out: 1"},
+        {listing(run(40'000, key), R"(<book name="atlas">)" + run(40'000, "<page>m1</page>") +
+                                       "</book>" + run(50'000, diary)),
+         "3 on down B key atlas[m1] diary[p1]",
+         "items left out: 39999, books merged: 49999, pages left out: 89998"},
         {"not a pack", ""},
         {"", ""},
         {good.substr(0, 40), ""},
@@ -427,6 +509,7 @@ TEST_F(SaveGameTest, RefusesWhatItCannotLoad) {
         NewLogLines();
     };
     for (const auto& c : cases) {
+        const std::string what = c.data.substr(0, 300);
         if (c.data == "not a pack") {
             test::WriteFile(Path(1), c.data);
         } else {
@@ -437,16 +520,28 @@ TEST_F(SaveGameTest, RefusesWhatItCannotLoad) {
             ASSERT_TRUE(Pack::Write(entries, Path(1)));
         }
         arrange();
-        EXPECT_EQ(Eval("game_load(1)"), c.look[0] != '\0' ? "true" : "false") << c.data;
+        EXPECT_EQ(Eval("game_load(1)"), c.look[0] != '\0' ? "true" : "false") << what;
         RunOut();
         const std::vector<std::string> lines = NewLogLines();
+        std::vector<std::string> repeats;
+        std::copy_if(lines.begin(), lines.end(), std::back_inserter(repeats),
+                     [&](const std::string& line) {
+                         return line.rfind("Save game '" + Path(1) + "'", 0) == 0;
+                     });
+        EXPECT_EQ(repeats, c.repeats[0] != '\0'
+                               ? std::vector<std::string>{"Save game '" + Path(1) +
+                                                          "': repeated entries taken once (" +
+                                                          c.repeats + ")"}
+                               : std::vector<std::string>{})
+            << what;
         if (c.look[0] != '\0') {
-            EXPECT_EQ(Look(), c.look) << c.data;
-            EXPECT_NE(Seen().find("B:reset"), std::string::npos) << c.data;
+            const std::string look = Look(); // shown cut short: a failure may list thousands
+            EXPECT_TRUE(look == c.look) << look.substr(0, 300) << "\n" << what;
+            EXPECT_NE(Seen().find("B:reset"), std::string::npos) << what;
         } else {
-            EXPECT_EQ(Look(), "9 off down menu") << c.data;
-            EXPECT_EQ(Seen(), "") << c.data;
-            ASSERT_FALSE(lines.empty()) << c.data;
+            EXPECT_EQ(Look(), "9 off down menu") << what;
+            EXPECT_EQ(Seen(), "") << what;
+            ASSERT_FALSE(lines.empty()) << what;
             EXPECT_EQ(lines.back().rfind("Bad save game '" + Path(1) + "'", 0), 0u) << lines.back();
         }
     }
