@@ -20,40 +20,69 @@
 #include <iterator>
 #include <locale>
 #include <sstream>
+#include <string>
+#include <variant>
 
 namespace Opts {
 namespace {
 
-// Every line of the file is this wide before its placeholder is filled in.
-constexpr std::size_t kLineWidth = 56;
+// What the options file may set each global to; anything else keeps the default.
+enum class Kind { Flag, Unit, Whole };
 
-constexpr std::array<const char*, 17> kLines = {
-    "",
-    "opts_video_light = %1% ;",
-    "opts_video_vsync = %2% ;",
-    "",
-    "opts_video_brightness = %3% ;",
-    "",
-    "opts_audio_music = %4% ;",
-    "opts_audio_sound = %5% ;",
-    "",
-    "opts_game_nomove = %6% ;",
-    "opts_game_noidle = %7% ;",
-    "opts_game_intro  = %8% ;",
-    "",
-    "opts_mouse_invert     = %9% ;",
-    "opts_mouse_lefthanded = %10% ;",
-    "",
-    "opts_mouse_sensitivity = %11% ;",
+// The record's field an option fills; its type follows the option's kind (in Kind's order).
+using Member = std::variant<bool Data::*, float Data::*, std::int32_t Data::*>;
+
+// One player option: its Lua global, what it may hold, its field of the record and its line
+// of the file. A few names are padded so that their equals signs line up with a neighbour's.
+struct Option {
+    const char* name;
+    Kind kind;
+    Member member;
+    std::size_t line; // counted from 1
+    std::size_t nameWidth = 0;
 };
 
+// The eleven options in the order of the file, which is also the order they are read in.
+constexpr std::array<Option, 11> kOptions = {{
+    {"opts_video_light", Kind::Flag, &Data::light_, 2},
+    {"opts_video_vsync", Kind::Flag, &Data::vsync_, 3},
+    {"opts_video_brightness", Kind::Unit, &Data::brightness_, 5},
+    {"opts_audio_music", Kind::Unit, &Data::musicVolume_, 7},
+    {"opts_audio_sound", Kind::Unit, &Data::soundVolume_, 8},
+    {"opts_game_nomove", Kind::Flag, &Data::nomove_, 10},
+    {"opts_game_noidle", Kind::Flag, &Data::noidle_, 11},
+    {"opts_game_intro", Kind::Whole, &Data::intro_, 12, 16},
+    {"opts_mouse_invert", Kind::Flag, &Data::mouseInvert_, 14, 21},
+    {"opts_mouse_lefthanded", Kind::Flag, &Data::mouseLeftHanded_, 15},
+    {"opts_mouse_sensitivity", Kind::Unit, &Data::mouseSensitivity_, 17},
+}};
+
+static_assert(std::ranges::all_of(kOptions,
+                                  [](const Option& option) {
+                                      return option.member.index() ==
+                                             static_cast<std::size_t>(option.kind);
+                                  }),
+              "an option's field does not hold its kind");
+static_assert(std::ranges::is_sorted(kOptions, {}, &Option::line), "options out of file order");
+
+// Every line of the file is this wide before its placeholder is filled in; the file ends
+// with the last option's line.
+constexpr std::size_t kLineWidth = 56;
+constexpr std::size_t kFileLines = kOptions.back().line;
+
+// The file with a positional placeholder (%1% to %11%) for each option's value.
 const std::string& Template() {
     static const std::string text = [] {
+        std::array<std::string, kFileLines> lines;
+        for (std::size_t i = 0; i < kOptions.size(); ++i) {
+            std::string line = kOptions[i].name;
+            line.resize(std::max(line.size(), kOptions[i].nameWidth), ' ');
+            lines[kOptions[i].line - 1] = line + " = %" + std::to_string(i + 1) + "% ;";
+        }
         std::string all;
-        for (const char* line : kLines) {
-            std::string padded(line);
-            padded.resize(kLineWidth, ' ');
-            all += padded + "\n";
+        for (std::string& line : lines) {
+            line.resize(kLineWidth, ' ');
+            all += line + "\n";
         }
         return all;
     }();
@@ -79,56 +108,30 @@ void PushGlobal(lua_State* L, const char* name) {
     lua_rawget(L, LUA_GLOBALSINDEX);
 }
 
-bool PopBool(lua_State* L, const char* name) {
-    PushGlobal(L, name);
-    const bool value = lua_toboolean(L, -1) != 0;
+// The conversions of the top value into a field of each option type; each pops the value.
+
+void Pop(lua_State* L, bool& field) {
+    field = lua_toboolean(L, -1) != 0;
     lua_pop(L, 1);
-    return value;
 }
 
 // A number narrowed to float without undefined behaviour: NaN is 0, values beyond float's
 // range (infinities included) saturate, so that the file always reads back.
-float PopFloat(lua_State* L, const char* name) {
-    PushGlobal(L, name);
+void Pop(lua_State* L, float& field) {
     const double value = lua_tonumber(L, -1);
     lua_pop(L, 1);
-    if (std::isnan(value)) {
-        return 0.0f;
-    }
-    return static_cast<float>(
-        std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+    field = std::isnan(value) ? 0.0f
+                              : static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX),
+                                                              static_cast<double>(FLT_MAX)));
 }
 
-int PopIntGlobal(lua_State* L, const char* name) {
-    PushGlobal(L, name);
-    return lua::PopInt(L);
+void Pop(lua_State* L, std::int32_t& field) {
+    field = lua::PopInt(L);
 }
 
 std::string OptionsPath() {
     return Locator::Instance().OptionsPath();
 }
-
-// What the options file may set each global to; anything else keeps the default.
-enum class Kind { Flag, Unit, Whole };
-
-struct Option {
-    const char* name;
-    Kind kind;
-};
-
-constexpr std::array<Option, 11> kOptions = {{
-    {"opts_video_light", Kind::Flag},
-    {"opts_video_vsync", Kind::Flag},
-    {"opts_video_brightness", Kind::Unit},
-    {"opts_audio_music", Kind::Unit},
-    {"opts_audio_sound", Kind::Unit},
-    {"opts_game_nomove", Kind::Flag},
-    {"opts_game_noidle", Kind::Flag},
-    {"opts_game_intro", Kind::Whole},
-    {"opts_mouse_invert", Kind::Flag},
-    {"opts_mouse_lefthanded", Kind::Flag},
-    {"opts_mouse_sensitivity", Kind::Unit},
-}};
 
 // Whether the value on the top of the stack is one the option can take.
 bool Fits(lua_State* L, Kind kind) {
@@ -202,10 +205,11 @@ void RunFile(const std::string& path, const std::string& text) {
 } // namespace
 
 std::string Data::Format() const {
-    return (boost::format(Template()) % Text(light_) % Text(vsync_) % Text(brightness_) %
-            Text(musicVolume_) % Text(soundVolume_) % Text(nomove_) % Text(noidle_) % Text(intro_) %
-            Text(mouseInvert_) % Text(mouseLeftHanded_) % Text(mouseSensitivity_))
-        .str();
+    boost::format text(Template());
+    for (const Option& option : kOptions) {
+        text % std::visit([this](auto member) { return Text(this->*member); }, option.member);
+    }
+    return text.str();
 }
 
 void Data::Write() const {
@@ -217,17 +221,10 @@ void Data::Write() const {
 
 void Data::Update() {
     lua_State* L = game().lua_.Handle();
-    light_ = PopBool(L, "opts_video_light");
-    vsync_ = PopBool(L, "opts_video_vsync");
-    brightness_ = PopFloat(L, "opts_video_brightness");
-    musicVolume_ = PopFloat(L, "opts_audio_music");
-    soundVolume_ = PopFloat(L, "opts_audio_sound");
-    nomove_ = PopBool(L, "opts_game_nomove");
-    noidle_ = PopBool(L, "opts_game_noidle");
-    intro_ = PopIntGlobal(L, "opts_game_intro");
-    mouseInvert_ = PopBool(L, "opts_mouse_invert");
-    mouseLeftHanded_ = PopBool(L, "opts_mouse_lefthanded");
-    mouseSensitivity_ = PopFloat(L, "opts_mouse_sensitivity");
+    for (const Option& option : kOptions) {
+        PushGlobal(L, option.name);
+        std::visit([this, L](auto member) { Pop(L, this->*member); }, option.member);
+    }
 }
 
 void Data::Init() {

@@ -7,6 +7,7 @@
 #include "States/Base.h"
 #include "States/Controls/BaseImpl.h"
 #include "States/Controls/ControlMap.h"
+#include "States/InputBatch.h"
 #include "States/PanoSound.h"
 
 #include <map>
@@ -27,7 +28,7 @@ namespace State {
 // sphere of directions, flat sprites over the screen and looping sounds placed around the
 // listener. Every frame it turns the camera, finds the control under the pointer and fires
 // its hover events; a release over the control that was pressed runs its click.
-class Pano : public Base {
+class Pano : public Base, private ClickHandlers {
 public:
     // The pitch the camera shows: at most this far down and up, in radians.
     static constexpr float kPitchDown = -0.55f;
@@ -121,10 +122,9 @@ private:
     void UpdateInfo();
 
     // Input steps.
-    void PrimaryDown();
-    void PrimaryUp();
-    void SecondaryUp();
-    void KeyUp(std::uint32_t key);
+    void PrimaryDown() override;
+    void PrimaryUp() override;
+    void KeyUp(std::uint32_t key) override;
 
     // The sounds.
     void CollectSounds(MapPart& part);

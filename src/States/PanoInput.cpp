@@ -27,36 +27,15 @@ void Pano::Input(const InputRecord* records, int count, bool keyboard) {
     if (count <= 0) {
         return;
     }
-    const std::string shown = game().map_.Current();
-    const std::uint32_t primary = opts().mouseLeftHanded_ ? kMouseButton1 : kMouseButton0;
-    const std::uint32_t secondary = primary == kMouseButton0 ? kMouseButton1 : kMouseButton0;
     std::int64_t lookX = 0, lookY = 0, cursorX = 0, cursorY = 0;
-    bool left = false;
-    for (int i = 0; i < count; ++i) {
-        const InputRecord& record = records[i];
-        const bool pressed = (record.dwData & kPressedBit) != 0;
-        const auto motion = static_cast<std::int32_t>(record.dwData);
-        if (!keyboard && record.dwOfs == kMouseX) {
+    // A press or a release of the primary button starts or ends the look within the batch.
+    WalkBatch(records, count, keyboard, *this, [&](std::uint32_t axis, std::int32_t motion) {
+        if (axis == kMouseX) {
             (look_ ? lookX : cursorX) += motion;
-            continue;
-        }
-        if (!keyboard && record.dwOfs == kMouseY) {
+        } else {
             (look_ ? lookY : cursorY) += motion;
-            continue;
         }
-        if (left) {
-            // A click or a key moved away: the rest of the batch is not ours.
-            continue;
-        }
-        if (!keyboard && record.dwOfs == primary) {
-            pressed ? PrimaryDown() : PrimaryUp();
-        } else if (!keyboard && record.dwOfs == secondary && !pressed) {
-            SecondaryUp();
-        } else if (keyboard && !pressed) {
-            KeyUp(record.dwOfs);
-        }
-        left = game().map_.Current() != shown;
-    }
+    });
     ScreenServices::MovePointer(float(cursorX), float(cursorY));
     if (look_) {
         float s = opts().mouseSensitivity_;
@@ -105,14 +84,6 @@ void Pano::PrimaryUp() {
         // The click may move on: the press is over before it runs.
         control->Click();
         ScreenServices::InventoryDrop();
-    }
-}
-
-void Pano::SecondaryUp() {
-    if (ScreenServices::PointerHoldsItem()) {
-        ScreenServices::InventoryDrop();
-    } else {
-        ScreenServices::InventoryToggle();
     }
 }
 

@@ -294,43 +294,24 @@ void Screen::Input(const InputRecord* records, int count, bool keyboard) {
     if ((flags_ & kNoInput) != 0) {
         return;
     }
-    const std::string shown = game().map_.Current();
-    const std::uint32_t primary = opts().mouseLeftHanded_ ? kMouseButton1 : kMouseButton0;
-    const std::uint32_t secondary = primary == kMouseButton0 ? kMouseButton1 : kMouseButton0;
     float dx = 0.0f;
     float dy = 0.0f;
-    bool left = false;
-    for (int i = 0; i < count; ++i) {
-        const InputRecord& record = records[i];
-        const bool pressed = (record.dwData & kPressedBit) != 0;
-        if (!keyboard && record.dwOfs == kMouseX) {
-            dx += static_cast<float>(static_cast<std::int32_t>(record.dwData));
-            continue;
-        }
-        if (!keyboard && record.dwOfs == kMouseY) {
-            dy += static_cast<float>(static_cast<std::int32_t>(record.dwData));
-            continue;
-        }
-        if (left) {
-            // A click, an exit or Escape moved away: the rest of the batch is not ours.
-            continue;
-        }
-        if (!keyboard && record.dwOfs == primary) {
-            pressed ? PrimaryDown() : PrimaryUp();
-        } else if (!keyboard && record.dwOfs == secondary && !pressed) {
-            SecondaryUp();
-        } else if (keyboard && !pressed && record.dwOfs == kKeyEscape) {
-            if (ShowInventory()) {
-                ScreenServices::InventoryEscape();
-            }
-        } else if (keyboard && !pressed && (record.dwOfs == kKeyI || record.dwOfs == kKeyEnter)) {
-            if (ShowInventory()) {
-                ScreenServices::InventoryToggle();
-            }
-        }
-        left = game().map_.Current() != shown;
-    }
+    WalkBatch(records, count, keyboard, *this, [&](std::uint32_t axis, std::int32_t motion) {
+        (axis == kMouseX ? dx : dy) += static_cast<float>(motion);
+    });
     ScreenServices::MovePointer(dx, dy);
+}
+
+void Screen::KeyUp(std::uint32_t key) {
+    if (key == kKeyEscape) {
+        if (ShowInventory()) {
+            ScreenServices::InventoryEscape();
+        }
+    } else if (key == kKeyI || key == kKeyEnter) {
+        if (ShowInventory()) {
+            ScreenServices::InventoryToggle();
+        }
+    }
 }
 
 void Screen::PrimaryDown() {
@@ -362,14 +343,6 @@ void Screen::PrimaryUp() {
         ScreenServices::InventoryDrop();
     }
     pressed_.reset();
-}
-
-void Screen::SecondaryUp() {
-    if (ScreenServices::PointerHoldsItem()) {
-        ScreenServices::InventoryDrop();
-    } else {
-        ScreenServices::InventoryToggle();
-    }
 }
 
 void Screen::Exit() {

@@ -5,6 +5,7 @@
 #include "States/Controls/BaseImpl.h"
 #include "States/Controls/ControlMap.h"
 #include "States/Controls/Fader.h"
+#include "States/InputBatch.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,7 @@ namespace State {
 // driven by the cursor; a primary press in the 5 % border moves to the "exit" state. Menus, loading
 // screens and pages are screens too, and a transition's flash screen is a bare screen that
 // shows a picture and takes no input.
-class Screen : public Base {
+class Screen : public Base, private ClickHandlers {
 public:
     // Flag bits.
     static constexpr std::uint32_t kNoInput = 1;
@@ -95,9 +96,10 @@ protected:
     // The background's texture; a picture that cannot be had is logged with the screen's
     // name and not asked for again until the next start (it draws as none).
     std::shared_ptr<Gfx::Texture> LoadBackground();
-    void PrimaryDown();
-    void PrimaryUp();
-    void SecondaryUp();
+    void PrimaryDown() override;
+    void PrimaryUp() override;
+    // Escape goes to the inventory bar's escape handling, I and Enter open or close the bar.
+    void KeyUp(std::uint32_t key) override;
     // Ends the drag of the slider in fader_, if any, and clears the field.
     void ReleaseFader();
 
