@@ -20,20 +20,21 @@ run: build
 
 # Every test under Address- and UndefinedBehaviorSanitizer, then the threaded
 # tests again under ThreadSanitizer (the executable and game data too, for the threaded
-# scripted run of the game).
+# scripted run of the game). KV_REQUIRE_GL makes a test that finds no OpenGL context or
+# devices fail where it would skip elsewhere, so a broken driver cannot pass for a missing one.
 test: deps test-asan test-tsan test-fuzz
 
 test-asan:
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=address,undefined
 	cmake --build build-test -j $(JOBS)
-	cd build-test && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+	cd build-test && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KV_REQUIRE_GL=1 \
 		ctest --output-on-failure -j $(JOBS)
 
 test-tsan:
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=thread \
 		-DKV_TEST_ONLY_LABEL=threads
 	cmake --build build-tsan -j $(JOBS)
-	cd build-tsan && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+	cd build-tsan && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KV_REQUIRE_GL=1 \
 		ctest --output-on-failure -j $(JOBS) -L threads --no-tests=ignore
 
 # Every fuzz target, built with clang's libFuzzer, for a bounded time each. The whole
