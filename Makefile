@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 GAME_ARGS ?= --windowed
 
-.PHONY: run test test-asan test-tsan test-fuzz bench deps build clean
+.PHONY: run test check-format test-asan test-tsan test-fuzz bench deps build clean
 
 deps:
 	scripts/install-deps
@@ -18,22 +18,27 @@ build/build.ninja: | deps
 run: build
 	build/game/Bin/korvantine $(GAME_ARGS)
 
-# Every test under Address- and UndefinedBehaviorSanitizer, then the threaded
-# tests again under ThreadSanitizer (the executable and game data too, for the threaded
-# scripted run of the game).
-test: deps test-asan test-tsan test-fuzz
+# The format of every C++ file first, then every test under Address- and
+# UndefinedBehaviorSanitizer, then the threaded tests again under ThreadSanitizer (the
+# executable and game data too, for the threaded scripted run of the game). KV_REQUIRE_GL
+# makes a test that finds no OpenGL context or devices fail where it would skip elsewhere,
+# so a broken driver cannot pass for a missing one.
+test: deps check-format test-asan test-tsan test-fuzz
+
+check-format: deps
+	scripts/check-format
 
 test-asan:
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=address,undefined
 	cmake --build build-test -j $(JOBS)
-	cd build-test && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+	cd build-test && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KV_REQUIRE_GL=1 \
 		ctest --output-on-failure -j $(JOBS)
 
 test-tsan:
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=thread \
 		-DKV_TEST_ONLY_LABEL=threads
 	cmake --build build-tsan -j $(JOBS)
-	cd build-tsan && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+	cd build-tsan && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KV_REQUIRE_GL=1 \
 		ctest --output-on-failure -j $(JOBS) -L threads --no-tests=ignore
 
 # Every fuzz target, built with clang's libFuzzer, for a bounded time each. The whole

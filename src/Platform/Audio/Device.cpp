@@ -2,6 +2,7 @@
 
 #include "Platform/Audio/Mixer.h"
 #include "Platform/Audio/SdlOutput.h"
+#include "Platform/Audio/SessionOutput.h"
 #include "Platform/Audio/Voice.h"
 #include "Platform/Audio/WaveFormat.h"
 
@@ -15,7 +16,11 @@ Result Device::Create(const Options& options, std::unique_ptr<Device>* out) {
     }
     std::unique_ptr<Device> device(new Device());
     device->mixer_ = std::make_shared<Mixer>(options.periodFrames);
+    // A scripted run that records its sound renders it frame by frame instead of to SDL.
     if (options.output == Output::Sdl) {
+        device->recorder_ = SessionOutput::Open(device->mixer_.get());
+    }
+    if (options.output == Output::Sdl && device->recorder_ == nullptr) {
         if (const Result r =
                 SdlOutput::Open(device->mixer_.get(), options.periodFrames, &device->output_);
             r != Ok) {
@@ -31,6 +36,7 @@ Result Device::Create(const Options& options, std::unique_ptr<Device>* out) {
 
 Device::~Device() {
     output_.reset();
+    recorder_.reset();
 }
 
 Result Device::SetCooperativeLevel(void* window, std::uint32_t level) {
@@ -133,6 +139,9 @@ void Device::SimulateLoss(bool keepLost) {
 }
 
 const char* Device::DriverName() const noexcept {
+    if (recorder_ != nullptr) {
+        return "session";
+    }
     return output_ != nullptr ? output_->DriverName() : "manual";
 }
 

@@ -12,6 +12,7 @@ namespace Audio {
 
 class Mixer;
 class SdlOutput;
+class SessionOutput;
 
 // Description of a secondary buffer.
 struct BufferDesc {
@@ -20,12 +21,13 @@ struct BufferDesc {
     std::span<const std::uint8_t> format; // the wave format record: 18 bytes (+ cbSize)
 };
 
-// The sound device: the output (SDL audio, or memory for tests), the primary buffer's
-// settings, and the factory of secondary buffers. Output is 44100 Hz 16-bit stereo.
+// The sound device: the output (SDL audio, the sound file of a scripted run that records
+// one, or memory for tests), the primary buffer's settings, and the factory of secondary
+// buffers. Output is 44100 Hz 16-bit stereo.
 class Device {
 public:
     enum class Output {
-        Sdl,   // SDL's audio thread calls Render
+        Sdl,   // SDL's audio thread calls Render (or the session, when it records the sound)
         Manual // nothing is opened; the caller calls Render
     };
     struct Options {
@@ -83,7 +85,8 @@ public:
     // `keepLost` their Restore keeps answering ErrBufferLost until the next call without it.
     void SimulateLoss(bool keepLost = false);
 
-    // "manual", or the SDL driver in use ("dummy" when no device could be opened).
+    // "manual", "session" when a scripted run records the sound, or the SDL driver in use
+    // ("dummy" when no device could be opened).
     const char* DriverName() const noexcept;
 
 private:
@@ -94,6 +97,7 @@ private:
 
     std::shared_ptr<Mixer> mixer_;
     std::unique_ptr<SdlOutput> output_;
+    std::unique_ptr<SessionOutput> recorder_;
     void* window_ = nullptr;
     std::uint32_t level_ = 0;
     std::uint32_t primaryFlags_ = 0;

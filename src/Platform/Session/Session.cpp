@@ -54,6 +54,17 @@ std::int64_t Session::Counter() const {
     return std::int64_t(Milliseconds()) * (kCounterFrequency / 1000);
 }
 
+void Session::FramePresented() {
+    presented_.fetch_add(1, std::memory_order_acq_rel);
+    if (presentedListener_) {
+        presentedListener_();
+    }
+}
+
+std::filesystem::path Session::SoundFile() const {
+    return script_.sound.empty() ? std::filesystem::path() : folder_ / script_.sound;
+}
+
 std::vector<std::filesystem::path> Session::CapturesOf(unsigned frame) const {
     std::vector<std::filesystem::path> files;
     for (const Command& command : script_.commands) {

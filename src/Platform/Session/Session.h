@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,7 +45,16 @@ public:
 
     // The number of frames presented so far; the frame being drawn is one more.
     unsigned Presented() const { return presented_.load(std::memory_order_acquire); }
-    void FramePresented() { presented_.fetch_add(1, std::memory_order_acq_rel); }
+    // Counts the frame, then calls the listener.
+    void FramePresented();
+    // `listener` is called after every presented frame, once the clock has moved on; an
+    // empty one removes it. The sound recording renders each frame's sound through it.
+    void OnFramePresented(std::function<void()> listener) {
+        presentedListener_ = std::move(listener);
+    }
+
+    // The file the script records the run's sound into; empty when it records none.
+    std::filesystem::path SoundFile() const;
 
     // The files that frame `frame` is written to when it is presented.
     std::vector<std::filesystem::path> CapturesOf(unsigned frame) const;
@@ -58,6 +68,7 @@ private:
     std::filesystem::path folder_;
     std::atomic<unsigned> presented_{0};
     std::size_t taken_ = 0;
+    std::function<void()> presentedListener_;
 };
 
 } // namespace Session

@@ -40,9 +40,8 @@ bool ButtonNamed(const std::string& word, Command::Button& out) {
     return true;
 }
 
-// A name for a file in the capture folder: no folders, no way out of it.
-bool PlainPngName(const std::string& name) {
-    const std::string suffix = ".png";
+// A name for a file in the script's folder ending in `suffix`: no folders, no way out of it.
+bool PlainName(const std::string& name, const std::string& suffix) {
     return name.size() > suffix.size() && name.find_first_of("/\\") == std::string::npos &&
            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -66,6 +65,17 @@ public:
             return Number(words[1], 1, 1000000, script_.range)
                        ? ""
                        : "the range must be a whole number of mouse units from 1 to 1000000";
+        }
+        if (verb == "sound") {
+            if (words.size() != 2 || !PlainName(words[1], ".raw")) {
+                return "'sound' takes a plain file name ending in .raw";
+            }
+            // The recording follows the fixed clock: without one it has no pace to follow.
+            if (script_.step == 0) {
+                return "'sound' needs a 'step' line before it";
+            }
+            script_.sound = words[1];
+            return "";
         }
         if (verb != "at") {
             return "unknown command '" + verb + "'";
@@ -115,7 +125,7 @@ private:
             }
             command.kind = action == "keydown" ? Command::Kind::KeyDown : Command::Kind::KeyUp;
         } else if (action == "capture") {
-            if (args.size() != 1 || !PlainPngName(args[0])) {
+            if (args.size() != 1 || !PlainName(args[0], ".png")) {
                 return wrongCount("a plain file name ending in .png");
             }
             command.kind = Command::Kind::Capture;

@@ -38,6 +38,9 @@ struct Command {
 //     step <ms>               the clock advances by exactly <ms> per presented frame
 //     range <units>           mouse units that move the cursor across the whole frame
 //                             (1000, the game's default sensitivity, when not given)
+//     sound <name>.raw        the game's sound, <ms> of it rendered after each presented
+//                             frame, written to that file as interleaved 16-bit stereo at
+//                             44100 Hz (after a step line)
 //     at <frame> move <x> <y> the cursor to a pixel of the 1024x768 frame (two frames:
 //                             it rests in the corner at <frame>, on (x, y) from <frame>+1).
 //                             Both are relative mouse motions: a state that takes no
@@ -51,6 +54,7 @@ struct Command {
 struct Script {
     unsigned step = 0; // 0: the real clock
     int range = 1000;
+    std::string sound; // a plain file name ending in ".raw"; empty: no recording
     // By frame, and in the order of the lines within a frame.
     std::vector<Command> commands;
 };

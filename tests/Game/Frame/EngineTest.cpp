@@ -18,6 +18,7 @@
 #include "Platform/Window/CCustomMessageLoop.h"
 #include "RecordingState.h"
 #include "support/Devices.h"
+#include "support/MissingDevice.h"
 #include "support/TestSupport.h"
 #include "support/ThrownText.h"
 
@@ -99,7 +100,7 @@ protected:
         std::string error;
         dx_ = test::OpenDevices(error);
         if (!dx_) {
-            GTEST_SKIP() << "no devices: " << error;
+            return test::MissingDevice("no devices: " + error);
         }
         game_ = std::make_unique<ScopedGlobal<Game>>(g_game);
         effects_ = std::make_unique<ScopedGlobal<Effects>>(g_effects);

@@ -8,6 +8,7 @@
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/PngFile.h"
 #include "support/Devices.h"
+#include "support/MissingDevice.h"
 #include "support/Pictures.h"
 #include "support/TestSupport.h"
 
@@ -49,7 +50,7 @@ protected:
         std::string error;
         dx_ = test::OpenDevices(error);
         if (!dx_) {
-            GTEST_SKIP() << "no devices: " << error;
+            return test::MissingDevice("no devices: " + error);
         }
         game_ = std::make_unique<ScopedGlobal<Game>>(g_game, [this] {
             return new Game(Game::Environment{[this] { return ticks_.load(); }, {}});

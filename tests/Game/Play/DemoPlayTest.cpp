@@ -40,8 +40,8 @@ protected:
 // its candle; the desk with its stuck drawer sliding open on the key, the note and the diary's
 // pages; the window and the cut-scene onto the lighthouse gallery, whose page, lamp and stair
 // are clicked while the view turns; the key and the candle held from the bag; the end and the
-// menu again. Heard through SDL's disk driver: the music under it all, and the one-shots of
-// the doors, the drawer, the key and the candle above it.
+// menu again. Heard through the session's recording, 200 ms of sound a frame: the music under
+// it all, and the one-shots of the doors, the drawer, the key and the candle above it.
 TEST_F(DemoPlayTest, PlaysFromTheMenuToTheEnd) {
     const fs::path audio = dir_ / "audio.raw";
     const play::Played played =
@@ -93,7 +93,7 @@ TEST_F(DemoPlayTest, PlaysFromTheMenuToTheEnd) {
              "272 release left\n"
              "281 capture menu_end.png\n"
              "282 close\n",
-             {.environment = play::DiskAudio(audio), .timeout = std::chrono::seconds(180)});
+             {.timeout = std::chrono::seconds(180), .sound = audio.filename().string()});
 
     const std::vector<std::string> path = {
         "intro_loading -> activate",
@@ -134,10 +134,12 @@ TEST_F(DemoPlayTest, PlaysFromTheMenuToTheEnd) {
     ExpectFrames({"menu", "hall", "flash", "page", "drawer", "cut", "gallery", "stairs", "bag",
                   "key", "ending", "menu_end"});
 
+    // All of the run's sound, however long the machine took to play it: 281 frames (the window
+    // closes before frame 282) of 200 ms, 8820 stereo frames of 4 bytes each.
+    ASSERT_EQ(fs::file_size(audio), 281u * 8820 * 4) << "the scripted run's own length";
     // The sound: after its first music, never more than a moment of silence; and the
     // one-shots standing out above the music and the sea, one burst for each.
     const std::vector<float> peaks = play::TenthPeaks(audio);
-    ASSERT_GT(peaks.size(), 100u) << "ten seconds at least";
     const auto heard = std::find_if(peaks.begin(), peaks.end(), [](float p) { return p > 0.005f; });
     ASSERT_NE(heard, peaks.end()) << "nothing was heard";
     const auto quiet = std::count_if(heard, peaks.end(), [](float p) { return p <= 0.005f; });

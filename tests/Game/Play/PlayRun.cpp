@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 Played Play(const fs::path& dir, const std::string& script, std::vector<std::string> args,
             const PlayOptions& options) {
-    test::WriteFile(dir / "session.txt", script);
+    test::WriteFile(dir / "session.txt",
+                    options.sound.empty() ? script : script + "sound " + options.sound + "\n");
     test::StopOptions stop;
     stop.timeout = options.timeout;
     stop.fileSizeLimit = options.fileSizeLimit;
@@ -63,10 +64,6 @@ std::string Walk(unsigned step, const std::string& text) {
 
 fs::path Expected(const std::string& name) {
     return fs::path(KV_SOURCE_DIR) / "tests/Game/Play/expected" / name;
-}
-
-std::vector<std::string> DiskAudio(const fs::path& file) {
-    return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + file.string()};
 }
 
 std::vector<float> TenthPeaks(const fs::path& file) {

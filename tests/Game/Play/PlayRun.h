@@ -26,6 +26,8 @@ struct PlayOptions {
     // Asked every 20 ms while the program runs (it may look at the running game); answering
     // true stops the program.
     test::ReadyCheck watch{};
+    // Other than empty: the script records the run's sound into this file beside it.
+    std::string sound{};
 };
 
 // Plays the game tree in `dir` through the real executable under a session script (written
@@ -46,11 +48,8 @@ std::string Walk(unsigned step, const std::string& text);
 // The expected picture of that name in this folder's expected/.
 std::filesystem::path Expected(const std::string& name);
 
-// The environment that has SDL's "disk" audio driver write what the game plays into `file`:
-// interleaved 16-bit stereo at 44100 Hz, in real time.
-std::vector<std::string> DiskAudio(const std::filesystem::path& file);
-
-// The loudest sample (0 to 1) of each tenth of a second of such a file.
+// The loudest sample (0 to 1) of each tenth of a second of a session's sound recording
+// (interleaved 16-bit stereo at 44100 Hz).
 std::vector<float> TenthPeaks(const std::filesystem::path& file);
 
 } // namespace play

@@ -1,4 +1,5 @@
 #include "GfxTestSupport.h"
+#include "support/MissingDevice.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -10,20 +11,20 @@ void GlTest::SetUp() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        GTEST_SKIP() << "no video driver: " << SDL_GetError();
+        return test::MissingDevice(std::string("no video driver: ") + SDL_GetError());
     }
     Gfx::System::PrepareWindow();
     SDL_Window* window =
         SDL_CreateWindow("gfx test", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
-        GTEST_SKIP() << "no OpenGL window: " << SDL_GetError();
+        return test::MissingDevice(std::string("no OpenGL window: ") + SDL_GetError());
     }
     window_ = window;
     system_ = Gfx::System::Create(reinterpret_cast<Gfx::NativeWindow*>(window));
     ASSERT_TRUE(system_);
     Gfx::Caps caps;
     if (system_->GetDeviceCaps(caps) != Gfx::kOk || caps.pixelShaderMajor < 2) {
-        GTEST_SKIP() << "no OpenGL 3.3 core context";
+        return test::MissingDevice("no OpenGL 3.3 core context");
     }
     Gfx::PresentParams params;
     params.windowed = true;

@@ -35,6 +35,8 @@ TEST(SessionScript, RefusesBadLinesWithTheirNumber) {
         {"at 5 capture ../up.png", "line 1: 'capture' takes a plain file name ending in .png"},
         {"at 5 capture shot.bmp", "line 1: 'capture' takes a plain file name ending in .png"},
         {"at 5 close now", "line 1: 'close' takes nothing more"},
+        {"sound a.raw\nstep 20", "line 1: 'sound' needs a 'step' line before it"},
+        {"step 20\nsound ../a.raw", "line 2: 'sound' takes a plain file name ending in .raw"},
     };
     for (const auto& c : cases) {
         Session::Script script;
@@ -69,14 +71,18 @@ TEST(SessionScript, OrdersCommandsByFrameAndSplitsMoves) {
 }
 
 // The fixed clock counts presented frames; input is handed out once, for the frame drawn
-// next, and captures name files in the session's folder.
+// next, and captures and the sound recording name files in the session's folder. The
+// listener of presented frames sees the clock moved on.
 TEST(Session, FixedClockAndInputFollowPresentedFrames) {
     Session::Script script;
     std::string error;
-    ASSERT_TRUE(Session::ParseScript("step 20\nat 1 press left\nat 3 move 0 0\n"
+    ASSERT_TRUE(Session::ParseScript("step 20\nsound s.raw\nat 1 press left\nat 3 move 0 0\n"
                                      "at 3 capture x.png\nat 5 close\n",
                                      script, error));
     Session::Session session(script, "/captures");
+    EXPECT_EQ(session.SoundFile(), "/captures/s.raw");
+    std::vector<std::uint64_t> heard;
+    session.OnFramePresented([&] { heard.push_back(session.Milliseconds()); });
     EXPECT_TRUE(session.FixedStep());
     std::vector<std::pair<unsigned, std::size_t>> taken;
     for (unsigned frame = 1; frame <= 5; ++frame) {
@@ -89,6 +95,7 @@ TEST(Session, FixedClockAndInputFollowPresentedFrames) {
     const std::vector<std::pair<unsigned, std::size_t>> expected = {
         {1, 1}, {2, 0}, {3, 1}, {4, 1}, {5, 1}};
     EXPECT_EQ(taken, expected);
+    EXPECT_EQ(heard, (std::vector<std::uint64_t>{20, 40, 60, 80, 100}));
     EXPECT_EQ(session.CapturesOf(3), std::vector<std::filesystem::path>{"/captures/x.png"});
     EXPECT_TRUE(session.CapturesOf(4).empty());
 }
