@@ -1,4 +1,5 @@
 #include "FileSystem/Locator.h"
+#include "Game/TextBound.h"
 #include "States/Base.h"
 #include "support/GameFixture.h"
 #include "support/TestSupport.h"
@@ -89,6 +90,10 @@ TEST_F(Subtitles, BadLinesAreSkipped) {
          {{1, "the time '" + std::string(80, '7') +
                   "...[3145728 bytes, cut]' is above 4294967295 milliseconds"},
           {2, "the time '" + std::string(80, 'x') + "...[81 bytes, cut]" + notANumber}}},
+        // A line longer than any screen shows is kept cut; the lines after it are read as ever.
+        {"5:" + std::string(20 << 20, 'x') + "\r\n6:b",
+         {{5, std::string(kMaxTextLine - 2, 'x')}, {6, "b"}},
+         {}},
         // Only one mark, and only at the start.
         {"\xEF\xBB\xBF\xEF\xBB\xBF"
          "1:a\n2:b",
@@ -113,14 +118,24 @@ TEST_F(Subtitles, MissingFilesLeaveTheTrackEmpty) {
     EXPECT_TRUE(state_->track_.GetLines().empty());
 }
 
-// Each bad line of a file is logged once, with the file, its number and the reason.
+// Each bad line of a file is logged once, with the file, its number and the reason; lines cut
+// for their length are logged once for the whole file, by the first of them.
 TEST_F(Subtitles, BadLinesAreLoggedWithTheirPlace) {
-    test::WriteFile(root_ / "Data" / "bad.txt", "100:a\n-5:b\n200:c\n");
+    test::WriteFile(root_ / "Data" / "bad.txt",
+                    "100:a\n-5:b\n200:c\n300:" + std::string(5000, 'd') +
+                        "\n400:" + std::string(3 << 20, 'e') + "\n");
     state_->Load("bad.txt");
-    EXPECT_EQ(NewLogLines(), (std::vector<std::string>{
-                                 "Subtitles file 'bad.txt', line 2: the time '-5' is not a whole "
-                                 "number of milliseconds; the line is skipped"}));
-    EXPECT_EQ(state_->track_.GetLines(), (State::SubtitleTrack::Lines{{100, "a"}, {200, "c"}}));
+    EXPECT_EQ(NewLogLines(),
+              (std::vector<std::string>{
+                  "Subtitles file 'bad.txt', line 2: the time '-5' is not a whole "
+                  "number of milliseconds; the line is skipped",
+                  "Subtitles file 'bad.txt', line 4 holds 5004 bytes, more than the 4096 a line "
+                  "may hold, and is cut there (2 lines cut in all)"}));
+    EXPECT_EQ(state_->track_.GetLines(),
+              (State::SubtitleTrack::Lines{{100, "a"},
+                                           {200, "c"},
+                                           {300, std::string(kMaxTextLine - 4, 'd')},
+                                           {400, std::string(kMaxTextLine - 4, 'e')}}));
 }
 
 // Lines show once strictly after their time, the latest due one wins, and nothing repeats
