@@ -222,6 +222,17 @@ TEST_F(InventoryTest, HintsFiles) {
         ::Hints::Parse(c.file, hints, unusable);
         EXPECT_EQ(hints, c.hints) << c.file.substr(0, 100);
         EXPECT_EQ(unusable, c.unusable) << c.file.substr(0, 100);
+        // Read a byte at a time, as a file arrives in pieces: every line end, mark, UTF-8 letter
+        // and long line is split across pieces, and the result is the same.
+        ::Hints::Reader reader;
+        for (std::size_t at = 0; at < c.file.size(); ++at) {
+            reader.Feed(std::string_view(c.file).substr(at, 1));
+        }
+        Hints pieces;
+        unusable.clear();
+        reader.Finish(pieces, unusable);
+        EXPECT_EQ(pieces, c.hints) << c.file.substr(0, 100);
+        EXPECT_EQ(unusable, c.unusable) << c.file.substr(0, 100);
     }
 
     test::WriteFile(root_ / "Data" / "i.txt", "key:inventory's\ncandle:light\n");

@@ -29,6 +29,17 @@ protected:
         state_ = std::make_shared<Subtitled>();
     }
 
+    // The track of a text read a byte at a time, as a file arrives in pieces: every line end,
+    // the byte-order mark and every long line are split across pieces.
+    static std::vector<State::SubtitleTrack::BadLine> InPieces(const std::string& text,
+                                                               State::SubtitleTrack& track) {
+        State::SubtitleTrack::Reader reader;
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            reader.Feed(std::string_view(text).substr(at, 1));
+        }
+        return track.Take(reader);
+    }
+
     // The subtitle shown after an update at `elapsed`.
     std::string ShownAt(float elapsed) {
         state_->Update(elapsed);
@@ -56,6 +67,9 @@ TEST_F(Subtitles, FileLinesBecomeEntries) {
         State::SubtitleTrack track;
         EXPECT_TRUE(track.Parse(c.text).empty()) << c.text;
         EXPECT_EQ(track.GetLines(), c.lines) << c.text;
+        State::SubtitleTrack pieces;
+        EXPECT_TRUE(InPieces(c.text, pieces).empty()) << c.text;
+        EXPECT_EQ(pieces.GetLines(), c.lines) << c.text;
     }
 }
 
@@ -106,6 +120,9 @@ TEST_F(Subtitles, BadLinesAreSkipped) {
         State::SubtitleTrack track;
         EXPECT_EQ(track.Parse(c.text), c.bad) << c.text.substr(0, 100);
         EXPECT_EQ(track.GetLines(), c.lines) << c.text.substr(0, 100);
+        State::SubtitleTrack pieces;
+        EXPECT_EQ(InPieces(c.text, pieces), c.bad) << c.text.substr(0, 100);
+        EXPECT_EQ(pieces.GetLines(), c.lines) << c.text.substr(0, 100);
     }
 }
 
