@@ -149,12 +149,23 @@ std::unique_ptr<wxInputStream> Locator::Open(const std::string& path) {
 }
 
 bool Locator::ReadAll(const std::string& path, std::vector<std::uint8_t>& out) {
+    out.clear();
+    return Read(path, [&out](wxInputStream& stream) { return WholeStream::Read(stream, out); });
+}
+
+bool Locator::ReadPieces(const std::string& path,
+                         const std::function<void(std::string_view)>& take) {
+    return Read(path,
+                [&take](wxInputStream& stream) { return WholeStream::ReadPieces(stream, take); });
+}
+
+bool Locator::Read(const std::string& path,
+                   const std::function<std::string(wxInputStream&)>& read) {
     const std::unique_ptr<wxInputStream> stream = Open(path);
     if (stream == nullptr) {
-        out.clear();
         return false;
     }
-    if (const std::string failure = WholeStream::Read(*stream, out); !failure.empty()) {
+    if (const std::string failure = read(*stream); !failure.empty()) {
         LogFormat("Cannot read file '%1%': %2%", path, failure);
         return false;
     }

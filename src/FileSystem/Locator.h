@@ -3,9 +3,11 @@
 #include "FileSystem/ZipArchive.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <wx/stream.h>
 
@@ -44,6 +46,9 @@ public:
     // found, or after logging "Cannot read file '%1%': <why>" when it came short, ran past the
     // length it declares or holds more than WholeStream::kMaxFileBytes.
     bool ReadAll(const std::string& path, std::vector<std::uint8_t>& out);
+    // The same, with the same log lines, handing the bytes to `take` in pieces as they arrive
+    // (WholeStream::ReadPieces): for text files read line by line, whatever their length.
+    bool ReadPieces(const std::string& path, const std::function<void(std::string_view)>& take);
     // A full location of the virtual file system (such as save path + "#kpk:info"),
     // without the data-folder search and without a log line.
     std::unique_ptr<wxInputStream> OpenLocation(const std::string& location);
@@ -56,6 +61,8 @@ public:
 
 private:
     std::unique_ptr<wxInputStream> OpenLocked(const std::string& location);
+    // Opens the file and runs `read` on its stream, which answers why it failed or nothing.
+    bool Read(const std::string& path, const std::function<std::string(wxInputStream&)>& read);
 
     std::unique_ptr<wxFileSystem> fs_;
     std::string root_;

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <wx/stream.h>
 
@@ -22,5 +24,11 @@ constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
 // it declares"); out then holds what was read.
 std::string Read(wxInputStream& stream, std::vector<std::uint8_t>& out,
                  std::size_t limit = kMaxFileBytes);
+
+// Reads the stream the same way, with the same refusals, but hands the bytes to `take` in
+// pieces of at most 64 KiB as they arrive, so that no more than one piece is held at a time.
+// The pieces taken before a refusal are not taken back.
+std::string ReadPieces(wxInputStream& stream, const std::function<void(std::string_view)>& take,
+                       std::size_t limit = kMaxFileBytes);
 
 } // namespace WholeStream

@@ -40,16 +40,20 @@ void Inventory::LoadHints(const XmlDom::Element& element) {
     if (file.empty()) {
         return;
     }
-    std::vector<std::uint8_t> bytes;
-    if (!Locator::Instance().ReadAll(file, bytes)) {
+    Hints::Reader reader;
+    if (!Locator::Instance().ReadPieces(
+            file, [&reader](std::string_view piece) { reader.Feed(piece); })) {
         LogFormat("WARNING: Cannot open hints file '%1%'", file);
         return;
     }
     std::vector<std::string> unusable;
-    Hints::Parse(std::string(bytes.begin(), bytes.end()), hints_, unusable);
+    reader.Finish(hints_, unusable);
     for (const std::string& key : unusable) {
         LogFormat("WARNING: Hints file '%1%': '%2%' cannot be the name of an item or a book", file,
                   LogValue(key));
+    }
+    if (reader.Cut().count != 0) {
+        LogFormat("WARNING: Hints file '%1%', %2%", file, reader.Cut().Note());
     }
 }
 

@@ -1,7 +1,9 @@
 #include "Game/Log.h"
 
 #include "Game/Opts.h"
+#include "Game/TextBound.h"
 
+#include <algorithm>
 #include <iostream>
 #include <utility>
 
@@ -47,7 +49,9 @@ void Log::Write(const std::string& line) {
             file_.close();
         }
     }
-    lines_.push_back(line);
+    // The console draws the kept entries every frame: a long entry is kept cut, the file has it
+    // whole.
+    lines_.push_back(line.substr(0, kMaxTextLine));
     if (lines_.size() > kKeptLines) {
         lines_.pop_front();
     }
@@ -86,12 +90,18 @@ void LogWrite(const std::string& text) {
 }
 
 std::string LogValue(const std::string& value) {
-    if (value.size() <= kLogValueLength) {
-        return value;
+    return LogValue(value, value.size());
+}
+
+std::string LogValue(std::string_view kept, std::size_t length) {
+    if (length <= kLogValueLength && kept.size() == length) {
+        return std::string(kept);
     }
-    std::size_t end = kLogValueLength;
-    for (int i = 0; i < 3 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80; ++i) {
+    std::size_t end = std::min(kLogValueLength, kept.size());
+    for (int i = 0;
+         i < 3 && end < kept.size() && (static_cast<unsigned char>(kept[end]) & 0xC0) == 0x80;
+         ++i) {
         --end;
     }
-    return value.substr(0, end) + "...[" + std::to_string(value.size()) + " bytes, cut]";
+    return std::string(kept.substr(0, end)) + "...[" + std::to_string(length) + " bytes, cut]";
 }

@@ -5,11 +5,13 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The process-wide log: every line goes to the log file (when one is open), flushed at
-// once, and the last ten lines are kept for the on-screen console. Lines carry no time
-// stamp or level; a line may hold newlines and is still one kept entry.
+// once, and the last ten lines are kept for the on-screen console, each cut to its first
+// kMaxTextLine bytes. Lines carry no time stamp or level; a line may hold newlines and is still
+// one kept entry.
 class Log {
 public:
     static constexpr std::size_t kKeptLines = 10;
@@ -69,6 +71,8 @@ constexpr std::size_t kLogValueLength = 80;
 // is up to kLogValueLength bytes; a longer one is cut there, never inside a UTF-8 character,
 // and marked with the length it had, so that a damaged file cannot fill the log with itself.
 std::string LogValue(const std::string& value);
+// The same for a value of `length` bytes of which only the first, `kept`, were read.
+std::string LogValue(std::string_view kept, std::size_t length);
 
 // Logs a message with positional placeholders: LogFormat("Loaded texture '%1%'", path).
 template <typename... Args>

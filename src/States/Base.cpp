@@ -54,15 +54,18 @@ void Base::LoadSubtitles(SubtitleTrack& track, const std::string& path) {
     if (path.empty()) {
         return;
     }
-    std::vector<std::uint8_t> bytes;
-    if (!Locator::Instance().ReadAll(path, bytes)) {
+    SubtitleTrack::Reader reader;
+    if (!Locator::Instance().ReadPieces(
+            path, [&reader](std::string_view piece) { reader.Feed(piece); })) {
         LogWrite("Cannot open subtitles file");
         return;
     }
-    for (const SubtitleTrack::BadLine& line :
-         track.Parse(std::string(bytes.begin(), bytes.end()))) {
+    for (const SubtitleTrack::BadLine& line : track.Take(reader)) {
         LogFormat("Subtitles file '%1%', line %2%: %3%; the line is skipped", path, line.number,
                   line.reason);
+    }
+    if (reader.Cut().count != 0) {
+        LogFormat("Subtitles file '%1%', %2%", path, reader.Cut().Note());
     }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Game/TextLines.h"
+
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace State {
@@ -21,6 +24,28 @@ public:
         bool operator==(const BadLine&) const = default;
     };
 
+    // The entries of a subtitle file's bytes as they arrive in pieces; a track takes them once
+    // the whole file was read, so that a file whose reading fails adds nothing.
+    class Reader {
+    public:
+        Reader();
+        Reader(const Reader&) = delete;
+        Reader& operator=(const Reader&) = delete;
+
+        void Feed(std::string_view piece) { lines_.Feed(piece); }
+        // The entries whose text was cut at kMaxTextLine bytes.
+        const TextCut& Cut() const { return cut_; }
+
+    private:
+        friend class SubtitleTrack;
+        void Take(const TextLines::Line& line);
+
+        TextLines lines_;
+        Lines entries_;
+        std::vector<BadLine> bad_;
+        TextCut cut_;
+    };
+
     SubtitleTrack() = default;
     // The position points into the track's own lines, so a track is never copied.
     SubtitleTrack(const SubtitleTrack&) = delete;
@@ -32,8 +57,12 @@ public:
     // a byte-order mark at the start is no part of the first line; lines without a colon
     // are skipped; an entry whose time is already taken is dropped. A line whose time is
     // not such a number (empty, signed, spaced, a fraction, 2^32 or more) is skipped too,
-    // and answered, so that one mistake costs that line and not the others.
+    // and answered, so that one mistake costs that line and not the others. Only the first
+    // kMaxTextLine bytes of a line are read.
     std::vector<BadLine> Parse(const std::string& text);
+    // Adds the entries of a whole file read by `reader`, as Parse does, and answers its bad
+    // lines.
+    std::vector<BadLine> Take(Reader& reader);
     // The next line to show becomes the first.
     void Restart() { position_ = lines_.begin(); }
     // Hands every line whose time is strictly before `elapsed` and was not handed since

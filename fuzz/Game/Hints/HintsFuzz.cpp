@@ -1,7 +1,8 @@
 // Hints files from arbitrary bytes: every line with a colon gives one hint of valid
-// characters (no surrogate, nothing past U+10FFFF) or, in a UTF-8 file, a key reported as
-// unusable; nothing may crash or leak.
+// characters (no surrogate, nothing past U+10FFFF), cut to the bytes a line may hold, or, in a
+// UTF-8 file, a key reported as unusable; nothing may crash or leak.
 #include "Game/Hints.h"
+#include "Game/TextBound.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     for (const auto& [key, hint] : hints) {
-        if (key.find('\n') != std::string::npos) {
+        if (key.find('\n') != std::string::npos || hint.size() > kMaxTextLine) {
             std::abort();
         }
         for (const wchar_t c : hint) {

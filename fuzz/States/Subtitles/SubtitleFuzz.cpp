@@ -1,6 +1,7 @@
 // Subtitle files from arbitrary bytes: the parser never throws; every entry has a time of at
-// most 32 bits and a text without a carriage return; the bad lines are answered in file order
-// with a reason each.
+// most 32 bits and a text without a carriage return, cut to the bytes a line may hold; the bad
+// lines are answered in file order with a reason each.
+#include "Game/TextBound.h"
 #include "States/SubtitleTrack.h"
 
 #include <cstddef>
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         last = line.number;
     }
     for (const auto& [time, text] : track.GetLines()) {
-        if (time < 0.0f || time > 4294967296.0f || text.find('\r') != std::string::npos) {
+        if (time < 0.0f || time > 4294967296.0f || text.find('\r') != std::string::npos ||
+            text.size() > kMaxTextLine) {
             std::abort();
         }
     }

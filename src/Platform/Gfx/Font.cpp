@@ -1,12 +1,15 @@
 #include "Platform/Gfx/Font.h"
 
 #include "Platform/Gfx/GlRenderer.h"
+#include "Platform/Gfx/TextLayout.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,10 +19,6 @@ namespace Internal {
 
 namespace {
 
-// The metrics of the 16-pixel cell: the game's text boxes are laid out with them.
-constexpr int kLineHeight = 16;
-constexpr int kAscent = 12;
-constexpr int kAdvance = 8;
 // The glyph atlas: slots of one cell, filled on demand, emptied when full.
 constexpr int kAtlasSize = 512;
 constexpr int kSlotWidth = 16, kSlotHeight = 24;
@@ -77,9 +76,13 @@ struct FontFace {
         }
     }
 
+    // How the cells of a text are laid out: in what may show, and how far a quad may reach
+    // out of its cell.
+    using LayOut = std::function<void(const Rect& visible, int reach, const TextCell& cell)>;
+
     const Glyph* Find(char32_t code);
-    int Draw(const std::u32string& text, const Rect& rect, uint32_t format, uint32_t argb,
-             int* heightOut);
+    // Draws the glyph quads of the cells that `layOut` hands on.
+    int Draw(const LayOut& layOut, const Rect& rect, uint32_t format, uint32_t argb);
 
     std::shared_ptr<Renderer> renderer;
     FT_Library library = nullptr;
@@ -87,6 +90,7 @@ struct FontFace {
     GLuint atlas = 0;
     std::unordered_map<char32_t, Glyph> glyphs;
     std::vector<TextVertex> vertices;
+    std::size_t quads = 0; // drawn by the last Draw
 };
 
 const Glyph* FontFace::Find(char32_t code) {
@@ -127,60 +131,33 @@ const Glyph* FontFace::Find(char32_t code) {
     return &glyphs.emplace(code, glyph).first->second;
 }
 
-int FontFace::Draw(const std::u32string& text, const Rect& rect, uint32_t format, uint32_t argb,
-                   int* heightOut) {
-    // Lines end at LF, CR or CRLF.
-    std::vector<std::u32string> lines(1);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char32_t c = text[i];
-        if (c == U'\r' || c == U'\n') {
-            if (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') {
-                ++i;
-            }
-            lines.emplace_back();
-        } else if (c >= 0x20 && c != 0x7F) {
-            lines.back().push_back(c); // other control characters draw nothing
-        }
-    }
-    const int blockHeight = kLineHeight * int(lines.size());
-    int y = rect.top;
-    if (format & TextBottom) {
-        y = rect.bottom - blockHeight;
-    } else if (format & TextVCenter) {
-        y = rect.top + (rect.bottom - rect.top - blockHeight) / 2;
-    }
-    if (heightOut != nullptr) {
-        *heightOut = blockHeight;
-    }
+int FontFace::Draw(const LayOut& layOut, const Rect& rect, uint32_t format, uint32_t argb) {
     vertices.clear();
     const float texel = 1.0f / float(kAtlasSize);
-    for (const std::u32string& line : lines) {
-        const int width = kAdvance * int(line.size());
-        int x = rect.left;
-        if (format & TextRight) {
-            x = rect.right - width;
-        } else if (format & TextCenter) {
-            x = rect.left + (rect.right - rect.left - width) / 2;
-        }
-        for (char32_t c : line) {
-            const Glyph* glyph = Find(c);
-            if (glyph != nullptr && glyph->width > 0 && glyph->height > 0) {
-                // Corners on pixel edges: half a pixel before the pixel centres.
-                const float x0 = float(x + glyph->left) - 0.5f;
-                const float y0 = float(y + kAscent - glyph->top) - 0.5f;
-                const float x1 = x0 + float(glyph->width), y1 = y0 + float(glyph->height);
-                const float u0 = float((glyph->slot % kSlotsPerRow) * kSlotWidth) * texel;
-                const float v0 = float((glyph->slot / kSlotsPerRow) * kSlotHeight) * texel;
-                const float u1 = u0 + float(glyph->width) * texel;
-                const float v1 = v0 + float(glyph->height) * texel;
-                const TextVertex tl{x0, y0, 0, 1, argb, u0, v0}, tr{x1, y0, 0, 1, argb, u1, v0};
-                const TextVertex bl{x0, y1, 0, 1, argb, u0, v1}, br{x1, y1, 0, 1, argb, u1, v1};
-                vertices.insert(vertices.end(), {tl, tr, bl, tr, br, bl});
-            }
-            x += kAdvance;
-        }
-        y += kLineHeight;
+    // What can show: the target, and within it the rectangle unless the text is not clipped.
+    Rect visible{0, 0, int32_t(renderer->TargetWidth()), int32_t(renderer->TargetHeight())};
+    if ((format & TextNoClip) == 0) {
+        visible = {std::max(visible.left, rect.left), std::max(visible.top, rect.top),
+                   std::min(visible.right, rect.right), std::min(visible.bottom, rect.bottom)};
     }
+    layOut(visible, std::max(kSlotWidth, kSlotHeight), [&](int x, int y, char32_t c) {
+        const Glyph* glyph = Find(c);
+        if (glyph == nullptr || glyph->width <= 0 || glyph->height <= 0) {
+            return;
+        }
+        // Corners on pixel edges: half a pixel before the pixel centres.
+        const float x0 = float(x + glyph->left) - 0.5f;
+        const float y0 = float(y + kAscent - glyph->top) - 0.5f;
+        const float x1 = x0 + float(glyph->width), y1 = y0 + float(glyph->height);
+        const float u0 = float((glyph->slot % kSlotsPerRow) * kSlotWidth) * texel;
+        const float v0 = float((glyph->slot / kSlotsPerRow) * kSlotHeight) * texel;
+        const float u1 = u0 + float(glyph->width) * texel;
+        const float v1 = v0 + float(glyph->height) * texel;
+        const TextVertex tl{x0, y0, 0, 1, argb, u0, v0}, tr{x1, y0, 0, 1, argb, u1, v0};
+        const TextVertex bl{x0, y1, 0, 1, argb, u0, v1}, br{x1, y1, 0, 1, argb, u1, v1};
+        vertices.insert(vertices.end(), {tl, tr, bl, tr, br, bl});
+    });
+    quads = vertices.size() / 6;
     if (vertices.empty()) {
         return kOk;
     }
@@ -243,46 +220,48 @@ Font::~Font() = default;
 
 namespace {
 
-template <typename Text>
-std::u32string Prefix(const Text& text, int count) {
-    size_t n = text.size();
+// The first `count` units (all for -1), up to the terminating zero, as the count -1 calls expect.
+template <typename Unit>
+std::basic_string_view<Unit> Counted(std::basic_string_view<Unit> text, int count) {
     if (count >= 0) {
-        n = std::min(n, size_t(count));
+        text = text.substr(0, std::min(text.size(), size_t(count)));
     }
-    // Up to the terminating zero, as the count -1 calls expect.
-    std::u32string result;
-    for (size_t i = 0; i < n && text[i] != 0; ++i) {
-        result.push_back(char32_t(text[i]));
-    }
-    return result;
+    return text.substr(0, std::min(text.size(), text.find(Unit(0))));
 }
 
 } // namespace
 
 int Font::DrawText(const std::string& text, int count, const Rect& rect, uint32_t format,
                    uint32_t argb, int* heightOut) {
-    return DrawTextW(DecodeCodePage(text), count, rect, format, argb, heightOut);
+    return Draw(Counted(std::string_view(text), count), rect, format, argb, heightOut);
 }
 
 int Font::DrawTextW(const std::wstring& text, int count, const Rect& rect, uint32_t format,
                     uint32_t argb, int* heightOut) {
+    return Draw(Counted(std::wstring_view(text), count), rect, format, argb, heightOut);
+}
+
+template <typename View>
+int Font::Draw(View text, const Rect& rect, uint32_t format, uint32_t argb, int* heightOut) {
     if (!face_->renderer->OnUiThread()) {
         return kErrInvalidCall;
     }
-    return face_->Draw(Prefix(text, count), rect, format, argb, heightOut);
+    return face_->Draw(
+        [&](const Rect& visible, int reach, const Internal::TextCell& cell) {
+            Internal::LayOutText(text, rect, format, visible, reach, cell, heightOut);
+        },
+        rect, format, argb);
+}
+
+size_t Font::GlyphsDrawn() const {
+    return face_->quads;
 }
 
 std::wstring DecodeCodePage(const std::string& text) {
-    // Windows-1252: 0x80..0x9F hold typographic characters; the rest is Latin-1.
-    static const char16_t high[32] = {
-        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
     std::wstring result;
     result.reserve(text.size());
     for (char c : text) {
-        const auto byte = uint8_t(c);
-        result.push_back(byte >= 0x80 && byte < 0xA0 ? wchar_t(high[byte - 0x80]) : wchar_t(byte));
+        result.push_back(wchar_t(Internal::CodePageChar(uint8_t(c))));
     }
     return result;
 }

@@ -16,6 +16,8 @@ struct FontFace;
 // lines (12 above the baseline) and an 8-pixel advance. Lines end at LF, CR or CRLF; other
 // control characters draw nothing and take no width. Horizontal alignment (TextCenter,
 // TextRight) applies to each line, vertical alignment (TextVCenter, TextBottom) to the block.
+// Only the glyphs that can land in the target (and in the rectangle, unless TextNoClip) are
+// laid out and drawn, so a text far longer than what shows costs what shows.
 // Text is drawn at once, straight-alpha blended; the device's state is left as it was.
 class Font {
 public:
@@ -35,10 +37,15 @@ public:
                   uint32_t argb, int* heightOut = nullptr);
     int OnLostDevice() { return kOk; }
     int OnResetDevice() { return kOk; }
+    // Test hook: the glyph quads the last draw sent to the device.
+    size_t GlyphsDrawn() const;
 
     explicit Font(std::unique_ptr<Internal::FontFace> face);
 
 private:
+    template <typename View>
+    int Draw(View text, const Rect& rect, uint32_t format, uint32_t argb, int* heightOut);
+
     std::unique_ptr<Internal::FontFace> face_;
 };
 

@@ -2,11 +2,15 @@
 
 #include "Game/Check.h"
 #include "Game/GfxLink.h"
+#include "Game/Log.h"
+#include "Game/TextBound.h"
+#include "Game/Where.h"
 #include "Game/XmlNumber.h"
 #include "Platform/Gfx/Font.h"
 #include "States/ScopedBinding.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace State::Control {
 
@@ -29,7 +33,7 @@ std::uint32_t AlignFlags(const std::string& word, const char* first, std::uint32
 } // namespace
 
 void Text::Load(const XmlDom::Element& element) {
-    text_ = XmlDom::Attr(element, "text", "");
+    SetText(XmlDom::Attr(element, "text", ""));
     colour_ = ParseColor(XmlDom::Attr(element, "color", "#FFFFFF"));
     // Sums in 64 bits: a huge width must not overflow.
     const std::int64_t x = XmlNumber::Int(element, "x", "0");
@@ -52,6 +56,15 @@ void Text::Render() {
     CheckResult(GfxLink::Font().DrawText(text_, -1, rect_, format_, colour_),
                 ".\\States\\Controls\\Text",
                 "dx().font()->DrawText( NULL, text_.c_str(), -1, &rect_, format_, color_ )");
+}
+
+void Text::SetText(const std::string& text) {
+    text_ = text;
+    const TextCut cut = CutLines(text_);
+    if (cut.count != 0 && !std::exchange(cutLogged_, true)) {
+        const std::string place = Where::Text(Where::Current());
+        LogFormat("Text%1%: %2%", place.empty() ? place : " in " + place, cut.Note());
+    }
 }
 
 void Text::Bind(ScopedBinding& scope) {

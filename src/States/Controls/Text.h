@@ -23,8 +23,9 @@ public:
     void Load(const XmlDom::Element& element) override;
     void Bind(ScopedBinding& scope) override;
 
-    // Lua "set_text": drawn from the next frame on.
-    void SetText(const std::string& text) { text_ = text; }
+    // Lua "set_text", and the "text" attribute: drawn from the next frame on. A line longer
+    // than kMaxTextLine bytes is cut there, and the first such cut is logged with the place.
+    void SetText(const std::string& text);
 
     std::uint32_t colour_ = 0xFFFFFFFF;
     // 8-bit text in the data's code page.
@@ -32,6 +33,8 @@ public:
     // Pixels of the 1024x768 frame.
     Gfx::Rect rect_;
     std::uint32_t format_ = Gfx::TextNoClip;
+    // A cut text was logged: a script that sets it every frame logs it once.
+    bool cutLogged_ = false;
 };
 
 // "#RRGGBB" as opaque ARGB; any other form (no '#', another length, empty) is opaque white.

@@ -1,5 +1,6 @@
 #include "Game/Log.h"
 
+#include "Game/TextBound.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,9 @@ TEST(Log, KeepsTheLastTenEntriesWithoutAFile) {
     log.Write("a\nb");
     EXPECT_EQ(log.Lines(), "line 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline 9\n"
                            "line 10\na\nb");
+    // The console draws the kept entries every frame: a long one is kept cut.
+    log.Write(std::string(20 << 20, 'l'));
+    EXPECT_EQ(test::SplitLines(log.Lines()).back(), std::string(kMaxTextLine, 'l'));
 }
 
 TEST(Log, WritesEveryLineToItsFileTruncatingTheOldOne) {

@@ -1,6 +1,7 @@
 #include "../Switch/SwitchFixture.h"
 #include "FileSystem/Locator.h"
 #include "Game/Hints.h"
+#include "Game/TextBound.h"
 #include "Include/common/XmlSer.h"
 #include "States/Page.h"
 #include "support/TestSupport.h"
@@ -172,8 +173,12 @@ TEST_F(InventoryTest, PageTurning) {
 // have are left out and reported.
 TEST_F(InventoryTest, HintsFiles) {
     using Hints = std::map<std::string, std::wstring>;
+    std::string e3000; // 6000 bytes of UTF-8
+    for (int i = 0; i < 3000; ++i) {
+        e3000 += "\xC3\xA9";
+    }
     const struct {
-        const char* file;
+        std::string file;
         Hints hints;
         std::vector<std::string> unusable;
     } cases[] = {
@@ -197,13 +202,37 @@ TEST_F(InventoryTest, HintsFiles) {
         {":empty key\nkey:A rusty key\nkey:An old key",
          {{"", L"empty key"}, {"key", L"An old key"}},
          {}},
+        // A line longer than any screen shows is cut: never inside a UTF-8 letter, and what is
+        // cut away still decides the encoding; a key that fills the kept bytes gives no hint.
+        {"key:" + std::string(20 << 20, 'x') + "\nmap:sea",
+         {{"key", std::wstring(kMaxTextLine - 4, L'x')}, {"map", L"sea"}},
+         {}},
+        {"\xEF\xBB\xBF"
+         "cle:" +
+             e3000,
+         {{"cle", std::wstring(2044, L'\u00E9')}},
+         {}},
+        {"k:" + std::string(5000, 'a') + "\xC0\ncl\xC3\xA9:x\n" + std::string(5000, 'b') + ":y",
+         {{"k", std::wstring(kMaxTextLine - 2, L'a')}, {"cl\xC3\xA9", L"x"}},
+         {}},
     };
     for (const auto& c : cases) {
         Hints hints;
         std::vector<std::string> unusable;
         ::Hints::Parse(c.file, hints, unusable);
-        EXPECT_EQ(hints, c.hints) << c.file;
-        EXPECT_EQ(unusable, c.unusable) << c.file;
+        EXPECT_EQ(hints, c.hints) << c.file.substr(0, 100);
+        EXPECT_EQ(unusable, c.unusable) << c.file.substr(0, 100);
+        // Read a byte at a time, as a file arrives in pieces: every line end, mark, UTF-8 letter
+        // and long line is split across pieces, and the result is the same.
+        ::Hints::Reader reader;
+        for (std::size_t at = 0; at < c.file.size(); ++at) {
+            reader.Feed(std::string_view(c.file).substr(at, 1));
+        }
+        Hints pieces;
+        unusable.clear();
+        reader.Finish(pieces, unusable);
+        EXPECT_EQ(pieces, c.hints) << c.file.substr(0, 100);
+        EXPECT_EQ(unusable, c.unusable) << c.file.substr(0, 100);
     }
 
     test::WriteFile(root_ / "Data" / "i.txt", "key:inventory's\ncandle:light\n");
@@ -218,6 +247,15 @@ TEST_F(InventoryTest, HintsFiles) {
     inv().LoadHints(Element(R"(<library hints="u.txt"/>)", "library"));
     EXPECT_EQ(NewLogLines().back(), "WARNING: Hints file 'u.txt': '\xE2\x98\x85' cannot be the "
                                     "name of an item or a book");
+    // Lines cut for their length are logged once for the file, by the first of them.
+    test::WriteFile(root_ / "Data" / "long.txt",
+                    "key:x\ncandle:" + std::string(5000, 'c') + "\nkey:" + std::string(5000, 'k'));
+    inv().LoadHints(Element(R"(<library hints="long.txt"/>)", "library"));
+    EXPECT_EQ(NewLogLines(), (std::vector<std::string>{
+                                 "WARNING: Hints file 'long.txt', line 2 holds 5007 bytes, more "
+                                 "than the 4096 a line may hold, and is cut there (2 lines cut "
+                                 "in all)"}));
+    EXPECT_EQ(inv().Hints().at("candle"), std::wstring(kMaxTextLine - 7, L'c'));
 }
 
 // The record keeps the carried items, the collected books and pages in their orders and

@@ -150,6 +150,50 @@ TEST_F(GlFont, AlignsLinesAndBlocksAndClips) {
     EXPECT_TRUE(clipped.right <= 20 && clipped.bottom <= 8);
 }
 
+// A line far wider than its rectangle, or a block far taller than the target, costs the glyphs
+// that can show (a cell each side of them at most), and those are all drawn: the subtitle band,
+// the console, a hint, a clipped text box and a text control's block.
+TEST_F(GlFont, DrawsOnlyTheGlyphsThatCanShow) {
+    const std::string line(1 << 20, 'W');
+    std::string block;
+    for (int i = 0; i < 4000; ++i) {
+        block += std::string(300, 'W') + "\r\n";
+    }
+    struct Case {
+        bool wide;
+        const std::string& text;
+        Rect rect;
+        uint32_t format;
+        size_t least, most; // glyph quads
+        Box ink;            // the ink reaches at least this far
+    };
+    const uint32_t centre = TextCenter | TextNoClip, right = TextRight | TextNoClip;
+    const uint32_t middle = TextVCenter | TextNoClip;
+    const Case cases[] = {
+        // The subtitle band, the console, a hint (drawn as wide text), a clipped box, and a block
+        // whose 48 lines on the target are 128 cells wide (plus up to two lines, one cell more).
+        {false, line, {0, 700, 1024, 768}, centre, 128, 136, {2, 703, 1022, 710}},
+        {false, line, {512, 0, 1020, 760}, right, 127, 136, {2, 3, 1018, 10}},
+        {true, line, {25, 50, 8388649, 68}, centre, 125, 134, {35, 53, 1022, 60}},
+        {false, line, {100, 100, 180, 140}, TextLeft, 10, 17, {101, 103, 179, 110}},
+        {false, block, {-1000, 0, 1024, 768}, middle, 6144, 7072, {2, 2, 1022, 766}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ASSERT_EQ(device_->Clear(0xFF000000), kOk);
+        const std::wstring wide = c.wide ? DecodeCodePage(c.text) : std::wstring();
+        ASSERT_EQ(c.wide ? font_->DrawTextW(wide, -1, c.rect, c.format, 0xFFCCCCCC)
+                         : font_->DrawText(c.text, -1, c.rect, c.format, 0xFFCCCCCC),
+                  kOk);
+        EXPECT_GE(font_->GlyphsDrawn(), c.least) << "row " << i;
+        EXPECT_LE(font_->GlyphsDrawn(), c.most) << "row " << i;
+        const Box b = InkBox(ReadBackBuffer(), 0xFF000000);
+        EXPECT_TRUE(b.left <= c.ink.left && b.top <= c.ink.top && b.right >= c.ink.right &&
+                    b.bottom >= c.ink.bottom)
+            << "row " << i << ": " << b.left << " " << b.top << " " << b.right << " " << b.bottom;
+    }
+}
+
 TEST(GfxText, DecodesWindows1252) {
     EXPECT_EQ(DecodeCodePage("caf\xe9"), L"caf\u00e9");
     EXPECT_EQ(DecodeCodePage("\x80\x93\x9f"), L"\u20ac\u201c\u0178");

@@ -1,4 +1,5 @@
 #include "FileSystem/Locator.h"
+#include "Game/TextBound.h"
 #include "States/Base.h"
 #include "support/GameFixture.h"
 #include "support/TestSupport.h"
@@ -28,6 +29,17 @@ protected:
         state_ = std::make_shared<Subtitled>();
     }
 
+    // The track of a text read a byte at a time, as a file arrives in pieces: every line end,
+    // the byte-order mark and every long line are split across pieces.
+    static std::vector<State::SubtitleTrack::BadLine> InPieces(const std::string& text,
+                                                               State::SubtitleTrack& track) {
+        State::SubtitleTrack::Reader reader;
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            reader.Feed(std::string_view(text).substr(at, 1));
+        }
+        return track.Take(reader);
+    }
+
     // The subtitle shown after an update at `elapsed`.
     std::string ShownAt(float elapsed) {
         state_->Update(elapsed);
@@ -55,6 +67,9 @@ TEST_F(Subtitles, FileLinesBecomeEntries) {
         State::SubtitleTrack track;
         EXPECT_TRUE(track.Parse(c.text).empty()) << c.text;
         EXPECT_EQ(track.GetLines(), c.lines) << c.text;
+        State::SubtitleTrack pieces;
+        EXPECT_TRUE(InPieces(c.text, pieces).empty()) << c.text;
+        EXPECT_EQ(pieces.GetLines(), c.lines) << c.text;
     }
 }
 
@@ -89,6 +104,10 @@ TEST_F(Subtitles, BadLinesAreSkipped) {
          {{1, "the time '" + std::string(80, '7') +
                   "...[3145728 bytes, cut]' is above 4294967295 milliseconds"},
           {2, "the time '" + std::string(80, 'x') + "...[81 bytes, cut]" + notANumber}}},
+        // A line longer than any screen shows is kept cut; the lines after it are read as ever.
+        {"5:" + std::string(20 << 20, 'x') + "\r\n6:b",
+         {{5, std::string(kMaxTextLine - 2, 'x')}, {6, "b"}},
+         {}},
         // Only one mark, and only at the start.
         {"\xEF\xBB\xBF\xEF\xBB\xBF"
          "1:a\n2:b",
@@ -101,6 +120,9 @@ TEST_F(Subtitles, BadLinesAreSkipped) {
         State::SubtitleTrack track;
         EXPECT_EQ(track.Parse(c.text), c.bad) << c.text.substr(0, 100);
         EXPECT_EQ(track.GetLines(), c.lines) << c.text.substr(0, 100);
+        State::SubtitleTrack pieces;
+        EXPECT_EQ(InPieces(c.text, pieces), c.bad) << c.text.substr(0, 100);
+        EXPECT_EQ(pieces.GetLines(), c.lines) << c.text.substr(0, 100);
     }
 }
 
@@ -113,14 +135,24 @@ TEST_F(Subtitles, MissingFilesLeaveTheTrackEmpty) {
     EXPECT_TRUE(state_->track_.GetLines().empty());
 }
 
-// Each bad line of a file is logged once, with the file, its number and the reason.
+// Each bad line of a file is logged once, with the file, its number and the reason; lines cut
+// for their length are logged once for the whole file, by the first of them.
 TEST_F(Subtitles, BadLinesAreLoggedWithTheirPlace) {
-    test::WriteFile(root_ / "Data" / "bad.txt", "100:a\n-5:b\n200:c\n");
+    test::WriteFile(root_ / "Data" / "bad.txt",
+                    "100:a\n-5:b\n200:c\n300:" + std::string(5000, 'd') +
+                        "\n400:" + std::string(3 << 20, 'e') + "\n");
     state_->Load("bad.txt");
-    EXPECT_EQ(NewLogLines(), (std::vector<std::string>{
-                                 "Subtitles file 'bad.txt', line 2: the time '-5' is not a whole "
-                                 "number of milliseconds; the line is skipped"}));
-    EXPECT_EQ(state_->track_.GetLines(), (State::SubtitleTrack::Lines{{100, "a"}, {200, "c"}}));
+    EXPECT_EQ(NewLogLines(),
+              (std::vector<std::string>{
+                  "Subtitles file 'bad.txt', line 2: the time '-5' is not a whole "
+                  "number of milliseconds; the line is skipped",
+                  "Subtitles file 'bad.txt', line 4 holds 5004 bytes, more than the 4096 a line "
+                  "may hold, and is cut there (2 lines cut in all)"}));
+    EXPECT_EQ(state_->track_.GetLines(),
+              (State::SubtitleTrack::Lines{{100, "a"},
+                                           {200, "c"},
+                                           {300, std::string(kMaxTextLine - 4, 'd')},
+                                           {400, std::string(kMaxTextLine - 4, 'e')}}));
 }
 
 // Lines show once strictly after their time, the latest due one wins, and nothing repeats

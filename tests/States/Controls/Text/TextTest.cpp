@@ -1,6 +1,7 @@
 #include "States/Controls/Text.h"
 
 #include "../ControlProbe.h"
+#include "Game/TextBound.h"
 #include "States/Controls/HitTest.h"
 #include "support/GameFixture.h"
 
@@ -87,6 +88,15 @@ TEST_F(TextTest, ScriptsReplaceTheTextWhichIsNeverHit) {
 
     const auto init = Make(R"(<text text="a"><event name="init">set_text('b')</event></text>)");
     EXPECT_EQ(init->text_, "b") << "init runs after Load, with set_text bound";
+    // A line longer than any screen shows is kept cut, and that is logged once for the text.
+    NewLogLines();
+    game().lua_.Execute("next = 'a\\n' .. string.rep('x', 20 * 1024 * 1024)");
+    Base::RenderPass(*text);
+    Base::RenderPass(*text);
+    EXPECT_EQ(text->text_, "a\n" + std::string(kMaxTextLine, 'x'));
+    EXPECT_EQ(NewLogLines(), (std::vector<std::string>{
+                                 "Text in event 'render': line 2 holds 20971520 bytes, more than "
+                                 "the 4096 a line may hold, and is cut there"}));
 }
 
 } // namespace
