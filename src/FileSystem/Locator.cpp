@@ -1,6 +1,6 @@
 #include "FileSystem/Locator.h"
 
-#include "FileSystem/CodePage.h"
+#include "Core/CodePage.h"
 #include "FileSystem/DataPaths.h"
 #include "FileSystem/KpkFSHandler.h"
 #include "FileSystem/LocalFile.h"
@@ -41,7 +41,7 @@ std::string FileUrl(const std::string& path) {
 // names), then the bytes unchanged (files copied from the data's own file system as they were).
 std::vector<std::string> DiskNames(const std::string& relative) {
     std::vector<std::string> names;
-    if (const auto utf8 = CodePage::ToUtf8(relative)) {
+    if (const auto utf8 = CodePage::ToUtf8(relative, CodePage::Missing::Refuse)) {
         names.push_back(*utf8);
     }
     if (names.empty() || names.front() != relative) {

@@ -1,6 +1,6 @@
 #include "FileSystem/ZipArchive.h"
 
-#include "FileSystem/CodePage.h"
+#include "Core/CodePage.h"
 #include "FileSystem/LocalFile.h"
 
 #include <wx/zipstrm.h>
@@ -33,7 +33,8 @@ bool ZipArchive::Load(const std::string& path) {
     while (wxZipEntry* read = zip.GetNextEntry()) {
         std::unique_ptr<wxZipEntry> entry(read);
         // A name with a character the data's text cannot hold can never be asked for.
-        const auto name = CodePage::FromUtf8(std::string(entry->GetName(wxPATH_UNIX).utf8_str()));
+        const auto name = CodePage::FromUtf8(std::string(entry->GetName(wxPATH_UNIX).utf8_str()),
+                                             CodePage::Missing::Refuse);
         if (!entry->IsDir() && name) {
             entries.emplace(*name, std::move(entry));
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Utf8.h"
 #include "Game/TextLines.h"
 
 #include <map>
@@ -14,11 +15,6 @@
 // any other file as Windows-1252, keys and texts alike.
 namespace Hints {
 
-// Whether the whole text is valid UTF-8 (no malformed, overlong or surrogate sequence).
-bool IsUtf8(const std::string& text);
-// Decodes UTF-8; each byte of a malformed, overlong or surrogate sequence becomes U+FFFD.
-std::wstring DecodeUtf8(const std::string& text);
-
 // Adds the hints of a file's bytes to `hints`: every line split at its first ':' (a line
 // without one is skipped), the key and the hint decoded as the file's encoding says. A later
 // line replaces an earlier hint of its key. Line ends are LF or CR LF. Only the first
@@ -28,18 +24,6 @@ std::wstring DecodeUtf8(const std::string& text);
 // `unusable`, as written.
 void Parse(const std::string& bytes, std::map<std::string, std::wstring>& hints,
            std::vector<std::string>& unusable);
-
-// Whether bytes that arrive in pieces are valid UTF-8 as a whole.
-class Utf8Check {
-public:
-    void Feed(std::string_view piece);
-    // After the last piece.
-    bool Valid() const { return valid_ && pending_.empty(); }
-
-private:
-    bool valid_ = true;
-    std::string pending_; // the start of a character that the last piece ended inside
-};
 
 // Parse for a file whose bytes arrive in pieces: the lines are kept raw, cut, until the end of
 // the file tells its encoding.
@@ -63,7 +47,7 @@ private:
     };
     void Take(const TextLines::Line& line);
 
-    Utf8Check utf8_;
+    Utf8::Check utf8_;
     TextLines lines_;
     std::vector<Raw> raw_;
     TextCut cut_;

@@ -1,5 +1,6 @@
 #include "Game/Log.h"
 
+#include "Core/Utf8.h"
 #include "Game/Opts.h"
 #include "Game/TextBound.h"
 
@@ -97,11 +98,6 @@ std::string LogValue(std::string_view kept, std::size_t length) {
     if (length <= kLogValueLength && kept.size() == length) {
         return std::string(kept);
     }
-    std::size_t end = std::min(kLogValueLength, kept.size());
-    for (int i = 0;
-         i < 3 && end < kept.size() && (static_cast<unsigned char>(kept[end]) & 0xC0) == 0x80;
-         ++i) {
-        --end;
-    }
+    const std::size_t end = Utf8::Boundary(kept, std::min(kLogValueLength, kept.size()));
     return std::string(kept.substr(0, end)) + "...[" + std::to_string(length) + " bytes, cut]";
 }

@@ -1,12 +1,14 @@
 #include "Game/XmlEncoding.h"
 
-#include "FileSystem/CodePage.h"
+#include "Core/CodePage.h"
+#include "Core/Utf8.h"
 #include "Game/XmlPlace.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <locale>
 #include <pugixml.hpp>
 #include <string_view>
+#include <wx/strconv.h>
 
 namespace XmlEncoding {
 
@@ -32,38 +34,31 @@ std::string DeclaredEncoding(std::string_view text) {
     return declaration.first_child().attribute("encoding").value();
 }
 
-// The number of bytes of the UTF-8 character whose first byte is `lead`; 0 for a byte that
-// begins none.
-std::size_t SequenceLength(char lead) {
-    const auto byte = static_cast<unsigned char>(lead);
-    if (byte < 0x80) {
-        return 1;
+// The UTF-16 text in the code page, each character with the rule of character references;
+// none when it is not UTF-16 (the library's converter refuses an odd byte and a lone
+// surrogate).
+std::optional<std::string> CodePageOfUtf16(std::string_view text, const wxMBConv& conv) {
+    static_assert(sizeof(wchar_t) == 4, "a wide character holds any character");
+    if (text.empty()) {
+        return std::string();
     }
-    if (byte < 0xC0) {
-        return 0; // continues a character
+    const std::size_t length = conv.ToWChar(nullptr, 0, text.data(), text.size());
+    if (length == wxCONV_FAILED) {
+        return std::nullopt;
     }
-    if (byte < 0xE0) {
-        return 2;
+    std::wstring wide(length, L'\0');
+    if (conv.ToWChar(wide.data(), length, text.data(), text.size()) != length) {
+        return std::nullopt;
     }
-    return byte < 0xF0 ? 3 : byte < 0xF8 ? 4 : 0;
+    std::string bytes;
+    bytes.reserve(length);
+    for (const wchar_t c : wide) {
+        bytes.push_back(*CodePage::ToByte(static_cast<char32_t>(c), CodePage::Missing::Keep));
+    }
+    return bytes;
 }
 
-// Where the first character of `text` that is not UTF-8 begins; called only on failure, the
-// converter telling no place.
-std::size_t FirstBadCharacter(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t length = SequenceLength(text[at]);
-        if (length == 0 ||
-            !CodePage::FromUnicode(text.substr(at, length), CodePage::Unicode::Utf8)) {
-            break;
-        }
-        at += length;
-    }
-    return at;
-}
-
-std::optional<std::string> FromUtf16(const std::string& document, CodePage::Unicode encoding) {
+std::optional<std::string> FromUtf16(const std::string& document, const wxMBConv& conv) {
     std::string_view text = std::string_view(document).substr(2);
     for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
         if (text[i] == '\0' && text[i + 1] == '\0') {
@@ -71,7 +66,7 @@ std::optional<std::string> FromUtf16(const std::string& document, CodePage::Unic
             break;
         }
     }
-    std::optional<std::string> converted = CodePage::FromUnicode(text, encoding);
+    std::optional<std::string> converted = CodePageOfUtf16(text, conv);
     if (!converted) {
         XmlPlace::Malformed(document, -1, "text that is not UTF-16 after a UTF-16 byte-order mark");
     }
@@ -82,10 +77,10 @@ std::optional<std::string> FromUtf16(const std::string& document, CodePage::Unic
 
 std::optional<std::string> ToCodePage(const std::string& document) {
     if (document.starts_with(kUtf16LEMark)) {
-        return FromUtf16(document, CodePage::Unicode::Utf16LE);
+        return FromUtf16(document, wxMBConvUTF16LE());
     }
     if (document.starts_with(kUtf16BEMark)) {
-        return FromUtf16(document, CodePage::Unicode::Utf16BE);
+        return FromUtf16(document, wxMBConvUTF16BE());
     }
     std::string text = document.substr(0, document.find('\0'));
     const std::size_t mark = text.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
@@ -95,9 +90,9 @@ std::optional<std::string> ToCodePage(const std::string& document) {
         !(mark != 0 && declared.empty())) {
         return text;
     }
-    std::optional<std::string> converted = CodePage::FromUnicode(body, CodePage::Unicode::Utf8);
+    std::optional<std::string> converted = CodePage::FromUtf8(body, CodePage::Missing::Keep);
     if (!converted) {
-        XmlPlace::Malformed(text, std::ptrdiff_t(mark + FirstBadCharacter(body)),
+        XmlPlace::Malformed(text, std::ptrdiff_t(mark + Utf8::ValidPrefix(body)),
                             "bytes that are not UTF-8 in a document declared UTF-8");
     }
     return converted;

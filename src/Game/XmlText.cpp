@@ -1,15 +1,11 @@
 #include "Game/XmlText.h"
 
-#include <array>
+#include "Core/CodePage.h"
+
+#include <cstdint>
 
 namespace XmlText {
 namespace {
-
-// The characters of Windows-1252 at the bytes 0x80 to 0x9F (0 where the byte is unassigned).
-constexpr std::array<std::uint32_t, 32> kHighCharacters = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // The Char production of XML 1.0.
 bool IsXmlChar(std::uint32_t c) {
@@ -82,30 +78,10 @@ std::optional<char> Reference(std::string_view body) {
     if (!code) {
         return std::nullopt;
     }
-    return CharToByte(*code);
+    return CodePage::ToByte(*code, CodePage::Missing::Keep);
 }
 
 } // namespace
-
-char CharToByte(std::uint32_t code) {
-    if (code <= 0xFF) {
-        return static_cast<char>(code);
-    }
-    for (std::size_t i = 0; i < kHighCharacters.size(); ++i) {
-        if (kHighCharacters[i] == code) {
-            return static_cast<char>(0x80 + i);
-        }
-    }
-    return '?';
-}
-
-std::uint32_t ByteToChar(char byte) {
-    const auto code = static_cast<std::uint8_t>(byte);
-    if (code >= 0x80 && code < 0xA0 && kHighCharacters[code - 0x80] != 0) {
-        return kHighCharacters[code - 0x80];
-    }
-    return code;
-}
 
 std::optional<std::string> Decode(std::string_view raw, Kind kind) {
     if (raw.find('<') != std::string_view::npos ||

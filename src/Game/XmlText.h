@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,18 +8,11 @@
 // value or a text section into the 8-bit text handed to the game.
 namespace XmlText {
 
-// The 8-bit byte that stands for a character: itself up to U+00FF, its Windows-1252 byte for
-// the characters that code page places at 0x80 to 0x9F, '?' for any other character.
-char CharToByte(std::uint32_t code);
-// The character a byte stands for: its Windows-1252 character, or (for the bytes that code
-// page leaves unassigned and for every byte below 0x80) the character of the same number,
-// so that CharToByte gives the byte back.
-std::uint32_t ByteToChar(char byte);
-
 enum class Kind { Attribute, ElementText };
 
 // `raw` with every reference decoded: the five predefined entities (&amp; &lt; &gt; &quot;
-// &apos;) and character references (&#65; &#x41;), each to one byte (CharToByte); all other
+// &apos;) and character references (&#65; &#x41;), each to one byte of the data's code page
+// (a character up to U+00FF is the byte of its number, any other it lacks is '?'); all other
 // bytes are copied unchanged. No value when `raw` is not well-formed: an '&' that starts no
 // such reference, a reference to a character XML does not allow, a '<', or "]]>" in element
 // text.

@@ -1,4 +1,4 @@
-#include "FileSystem/CodePage.h"
+#include "Core/CodePage.h"
 #include "FileSystem/Pack.h"
 #include "PackTool.h"
 
@@ -27,7 +27,7 @@ int Build(const std::string& folder, const std::string& packPath) {
             return 1;
         }
         const std::string relative = it->path().lexically_relative(folder).generic_string();
-        const auto name = CodePage::FromUtf8(relative);
+        const auto name = CodePage::FromUtf8(relative, CodePage::Missing::Refuse);
         if (!name) {
             std::cerr << "kvpack: " << relative << " is not a name of the data's code page\n";
             return 1;

@@ -1,7 +1,7 @@
 // Reading a pack for the tool: its directory, validated against the file as the engine does,
 // and its entries' bytes.
 
-#include "FileSystem/CodePage.h"
+#include "Core/CodePage.h"
 #include "FileSystem/Pack.h"
 #include "FileSystem/PackDirectory.h"
 #include "FileSystem/PackFile.h"
@@ -59,7 +59,7 @@ std::string Printable(const std::string& name) {
 // The entry's name as a path inside the folder, or none when it is not a name of the code
 // page or would lead out of the folder.
 std::optional<fs::path> RelativePath(const std::string& name) {
-    const auto utf8 = CodePage::ToUtf8(name);
+    const auto utf8 = CodePage::ToUtf8(name, CodePage::Missing::Refuse);
     if (!utf8 || utf8->empty() || utf8->find('\0') != std::string::npos) {
         return std::nullopt;
     }
@@ -111,7 +111,7 @@ int List(const std::string& packPath) {
     }
     int status = 0;
     for (const auto& [name, entry] : pack->entries) {
-        const auto utf8 = CodePage::ToUtf8(name);
+        const auto utf8 = CodePage::ToUtf8(name, CodePage::Missing::Refuse);
         if (!utf8) {
             std::cerr << "kvpack: the name " << Printable(name)
                       << " is not text of the data's code page\n";
@@ -131,7 +131,7 @@ int Extract(const std::string& packPath, const std::string& folder, const std::s
     }
     PackEntryTable chosen = pack->entries;
     if (!entry.empty()) {
-        const auto name = CodePage::FromUtf8(entry);
+        const auto name = CodePage::FromUtf8(entry, CodePage::Missing::Refuse);
         const auto found = name ? pack->entries.find(*name) : pack->entries.end();
         if (found == pack->entries.end()) {
             std::cerr << "kvpack: " << packPath << " has no entry " << entry << "\n";

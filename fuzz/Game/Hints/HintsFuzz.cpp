@@ -1,6 +1,7 @@
 // Hints files from arbitrary bytes: every line with a colon gives one hint of valid
 // characters (no surrogate, nothing past U+10FFFF), cut to the bytes a line may hold, or, in a
 // UTF-8 file, a key reported as unusable; nothing may crash or leak.
+#include "Core/Utf8.h"
 #include "Game/Hints.h"
 #include "Game/TextBound.h"
 
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::map<std::string, std::wstring> hints;
     std::vector<std::string> unusable;
     Hints::Parse(bytes, hints, unusable);
-    if (!unusable.empty() && !Hints::IsUtf8(bytes)) {
+    if (!unusable.empty() && Utf8::ValidPrefix(bytes) != bytes.size()) {
         std::abort();
     }
     for (const auto& [key, hint] : hints) {

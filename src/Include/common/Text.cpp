@@ -1,6 +1,7 @@
 #include "Include/common/Text.h"
 
-#include "Game/XmlText.h"
+#include "Core/CodePage.h"
+#include "Core/Utf8.h"
 
 #include <boost/lexical_cast.hpp>
 #include <cmath>
@@ -17,13 +18,20 @@ bool IsXmlControl(unsigned char byte) {
     return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
 }
 
+// The character of the document that stands for a byte.
+char32_t CharOf(char byte) {
+    const auto code = static_cast<unsigned char>(byte);
+    return IsXmlControl(code) ? kControlBase + code
+                              : *CodePage::ToChar(byte, CodePage::Missing::Keep);
+}
+
 // The byte a character of the document stands for.
-char ByteOf(std::uint32_t code) {
+char ByteOf(char32_t code) {
     if (code >= kControlBase && code < kControlBase + 0x20 &&
         IsXmlControl(static_cast<unsigned char>(code - kControlBase))) {
         return static_cast<char>(code - kControlBase);
     }
-    return XmlText::CharToByte(code);
+    return *CodePage::ToByte(code, CodePage::Missing::Keep);
 }
 
 } // namespace
@@ -31,11 +39,8 @@ char ByteOf(std::uint32_t code) {
 wxString ToDocument(const std::string& text) {
     wxString document;
     document.reserve(text.size());
-    for (char byte : text) {
-        const auto code = static_cast<unsigned char>(byte);
-        const std::uint32_t c =
-            IsXmlControl(code) ? kControlBase + code : XmlText::ByteToChar(byte);
-        document.append(wxUniChar(c));
+    for (const char byte : text) {
+        document.append(wxUniChar(CharOf(byte)));
     }
     return document;
 }
@@ -52,20 +57,8 @@ std::string FromDocument(const wxString& text) {
 std::string ToUtf8(const std::string& text) {
     std::string utf8;
     utf8.reserve(text.size());
-    for (char byte : text) {
-        const auto code = static_cast<unsigned char>(byte);
-        const std::uint32_t c =
-            IsXmlControl(code) ? kControlBase + code : XmlText::ByteToChar(byte);
-        if (c < 0x80) {
-            utf8.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            utf8.push_back(static_cast<char>(0xC0 | c >> 6));
-            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else { // every character of the conversion lies below U+10000
-            utf8.push_back(static_cast<char>(0xE0 | c >> 12));
-            utf8.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
+    for (const char byte : text) {
+        Utf8::Append(utf8, CharOf(byte));
     }
     return utf8;
 }
@@ -73,17 +66,7 @@ std::string ToUtf8(const std::string& text) {
 std::string FromUtf8(std::string_view utf8) {
     std::string bytes;
     bytes.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        // The sequence's length from its lead byte, and the lead byte's bits of the code.
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        std::uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
-        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) {
-            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-        }
-        bytes.push_back(ByteOf(code));
-        i += length;
-    }
+    Utf8::ForEach(utf8, [&](char32_t code) { bytes.push_back(ByteOf(code)); });
     return bytes;
 }
 

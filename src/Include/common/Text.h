@@ -16,7 +16,7 @@ namespace xs::text {
 wxString ToDocument(const std::string& text);
 std::string FromDocument(const wxString& text);
 // The same conversions on the document's UTF-8 bytes (as the XML parser hands them over;
-// FromUtf8 expects well-formed UTF-8).
+// in FromUtf8 a byte that begins no UTF-8 character becomes '?').
 std::string ToUtf8(const std::string& text);
 std::string FromUtf8(std::string_view utf8);
 

@@ -1,5 +1,7 @@
 #include "Platform/Gfx/TextLayout.h"
 
+#include "Core/CodePage.h"
+
 #include <algorithm>
 #include <climits>
 #include <optional>
@@ -154,12 +156,8 @@ void LayOutText(std::wstring_view text, const Rect& rect, std::uint32_t format, 
 }
 
 char32_t CodePageChar(std::uint8_t byte) {
-    // Windows-1252: 0x80..0x9F hold typographic characters; the rest is Latin-1.
-    static const char16_t high[32] = {
-        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-    return byte >= 0x80 && byte < 0xA0 ? char32_t(high[byte - 0x80]) : char32_t(byte);
+    // A byte the code page leaves unassigned shows as the replacement character's glyph.
+    return *CodePage::ToChar(static_cast<char>(byte), CodePage::Missing::Replace);
 }
 
 } // namespace Gfx::Internal
