@@ -9,9 +9,9 @@
 #include "FileSystem/Locator.h"
 #include "FileSystem/Pack.h"
 #include "Game/Game.h"
-#include "Game/GfxLink.h"
-#include "Game/Opts.h"
-#include "Game/Startup.h"
+#include "Game/Options/Opts.h"
+#include "Game/Startup/GfxLink.h"
+#include "Game/Startup/Startup.h"
 #include "Platform/Gfx/Texture.h"
 
 #include <benchmark/benchmark.h>

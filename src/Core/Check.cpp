@@ -1,7 +1,7 @@
-#include "Game/Check.h"
+#include "Core/Check.h"
 
-#include "Game/Exception.h"
-#include "Game/Log.h"
+#include "Core/Exception.h"
+#include "Core/Log.h"
 
 std::string LocationText(const std::string& where, const std::string& what,
                          const std::string& message) {

@@ -1,4 +1,4 @@
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 
 std::string HResultText(int result, const std::string& where) {
     return "HRESULT: " + std::to_string(result) + "\n" + where;

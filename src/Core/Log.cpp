@@ -1,8 +1,7 @@
-#include "Game/Log.h"
+#include "Core/Log.h"
 
+#include "Core/TextBound.h"
 #include "Core/Utf8.h"
-#include "Game/Opts.h"
-#include "Game/TextBound.h"
 
 #include <algorithm>
 #include <iostream>
@@ -22,14 +21,20 @@ void ReportMemoryOnly(const char* what, const std::string& path) {
 } // namespace
 
 Log& Log::Instance() {
-    static Log log(g_opts != nullptr ? g_opts->logPath_ : std::string());
+    static Log log(std::string{});
     return log;
 }
 
-Log::Log(const std::string& path) : path_(path) {
-    if (path.empty()) {
+Log::Log(const std::string& path) {
+    Open(path);
+}
+
+void Log::Open(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (path.empty() || !path_.empty()) {
         return;
     }
+    path_ = path;
     file_.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!file_.is_open()) {
         ReportMemoryOnly("open", path);

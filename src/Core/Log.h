@@ -16,14 +16,17 @@ class Log {
 public:
     static constexpr std::size_t kKeptLines = 10;
 
-    // The one log of the process, built on the first call with the settings record's log
-    // path (so that path must be final before the first line is logged).
+    // The one log of the process: in memory only until start-up opens its file.
     static Log& Instance();
 
-    // A log writing to path; an empty path keeps lines in memory only. A file that cannot
-    // be opened, or that fails a write, leaves the log memory-only and says so once on
-    // standard error.
+    // A log writing to path (see Open).
     explicit Log(const std::string& path);
+
+    // Writes every later line to the file at path as well, truncating it; an empty path keeps
+    // lines in memory only. A file that cannot be opened, or that fails a write, leaves the log
+    // memory-only and says so once on standard error. A log opens one file in its life: a
+    // later call does nothing.
+    void Open(const std::string& path);
 
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;

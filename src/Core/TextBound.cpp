@@ -1,4 +1,4 @@
-#include "Game/TextBound.h"
+#include "Core/TextBound.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Game/TextLines.h"
+#include "Core/TextLines.h"
 
 #include <algorithm>
 #include <utility>

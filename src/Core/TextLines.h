@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/TextBound.h"
+#include "Core/TextBound.h"
 
 #include <cstddef>
 #include <functional>

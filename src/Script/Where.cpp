@@ -1,6 +1,6 @@
-#include "Game/Where.h"
+#include "Script/Where.h"
 
-#include "Game/Log.h"
+#include "Core/Log.h"
 #include "Script/Exception.h"
 
 #include <exception>

@@ -1,7 +1,7 @@
-#include "Game/Check.h"
+#include "Core/Check.h"
 
-#include "Game/Exception.h"
-#include "Game/Log.h"
+#include "Core/Exception.h"
+#include "Core/Log.h"
 
 #include <functional>
 #include <gtest/gtest.h>

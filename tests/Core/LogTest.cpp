@@ -1,6 +1,6 @@
-#include "Game/Log.h"
+#include "Core/Log.h"
 
-#include "Game/TextBound.h"
+#include "Core/TextBound.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Game/Log.h"
+#include "Core/Log.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

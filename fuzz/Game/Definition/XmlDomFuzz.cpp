@@ -1,9 +1,9 @@
 // Definition XML from arbitrary bytes: loading and reading either succeed or throw the
 // engine's `exception`, logged with its place (the parser's line and column, or the element's
 // path); nothing else may escape, crash or leak.
-#include "Game/Exception.h"
-#include "Game/Where.h"
-#include "Game/XmlDom.h"
+#include "Core/Exception.h"
+#include "Game/Definition/XmlDom.h"
+#include "Script/Where.h"
 
 #include <cstddef>
 #include <cstdint>

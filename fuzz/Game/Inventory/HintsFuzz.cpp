@@ -1,9 +1,9 @@
 // Hints files from arbitrary bytes: every line with a colon gives one hint of valid
 // characters (no surrogate, nothing past U+10FFFF), cut to the bytes a line may hold, or, in a
 // UTF-8 file, a key reported as unusable; nothing may crash or leak.
+#include "Core/TextBound.h"
 #include "Core/Utf8.h"
-#include "Game/Hints.h"
-#include "Game/TextBound.h"
+#include "Game/Inventory/Hints.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "Game/XmlDom.h"
+#include "Game/Definition/XmlDom.h"
 
-#include "Game/Exception.h"
-#include "Game/XmlEncoding.h"
-#include "Game/XmlPlace.h"
-#include "Game/XmlText.h"
+#include "Core/Exception.h"
+#include "Game/Definition/XmlEncoding.h"
+#include "Game/Definition/XmlPlace.h"
+#include "Game/Definition/XmlText.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "Game/XmlEncoding.h"
+#include "Game/Definition/XmlEncoding.h"
 
 #include "Core/CodePage.h"
 #include "Core/Utf8.h"
-#include "Game/XmlPlace.h"
+#include "Game/Definition/XmlPlace.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <locale>

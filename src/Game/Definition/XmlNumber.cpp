@@ -1,6 +1,6 @@
-#include "Game/XmlNumber.h"
+#include "Game/Definition/XmlNumber.h"
 
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 
 #include <boost/lexical_cast.hpp>
 #include <cmath>

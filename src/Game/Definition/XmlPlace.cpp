@@ -1,7 +1,7 @@
-#include "Game/XmlPlace.h"
+#include "Game/Definition/XmlPlace.h"
 
-#include "Game/Log.h"
-#include "Game/Where.h"
+#include "Core/Log.h"
+#include "Script/Where.h"
 
 #include <algorithm>
 

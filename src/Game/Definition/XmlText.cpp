@@ -1,4 +1,4 @@
-#include "Game/XmlText.h"
+#include "Game/Definition/XmlText.h"
 
 #include "Core/CodePage.h"
 

@@ -1,11 +1,11 @@
-#include "Game/Cursor.h"
+#include "Game/Frame/Cursor.h"
 
-#include "Game/Check.h"
-#include "Game/GfxLink.h"
-#include "Game/Log.h"
-#include "Game/Opts.h"
-#include "Game/TexMgr.h"
-#include "Game/XmlNumber.h"
+#include "Core/Check.h"
+#include "Core/Log.h"
+#include "Game/Definition/XmlNumber.h"
+#include "Game/Options/Opts.h"
+#include "Game/Startup/GfxLink.h"
+#include "Game/Texture/TexMgr.h"
 #include "Platform/Gfx/Sprite.h"
 
 #include <algorithm>

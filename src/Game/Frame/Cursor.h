@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Game/MissingPicture.h"
-#include "Game/XmlDom.h"
+#include "Game/Definition/XmlDom.h"
+#include "Game/Texture/MissingPicture.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/MissingPicture.h"
+#include "Game/Texture/MissingPicture.h"
 #include "Platform/Window/CIdleHandler.h"
 #include "Platform/Window/IdleRegistration.h"
 

@@ -1,6 +1,6 @@
-#include "Game/InputDevice.h"
+#include "Game/Frame/InputDevice.h"
 
-#include "Game/Check.h"
+#include "Core/Check.h"
 #include "Platform/Input/DirectInput.h"
 #include "States/Base.h"
 #include "States/InputRecord.h"

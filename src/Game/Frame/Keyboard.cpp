@@ -1,4 +1,4 @@
-#include "Game/Keyboard.h"
+#include "Game/Frame/Keyboard.h"
 
 Keyboard::Keyboard(Input::DirectInput& dinput)
     : InputDevice(dinput, Input::Device::Kind::Keyboard,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/InputDevice.h"
+#include "Game/Frame/InputDevice.h"
 
 // The system keyboard, shared with other programs, read while the window is in the
 // foreground. Its batches go to the scenes with the keyboard flag true.

@@ -1,6 +1,6 @@
-#include "Game/Mouse.h"
+#include "Game/Frame/Mouse.h"
 
-#include "Game/Opts.h"
+#include "Game/Options/Opts.h"
 
 Mouse::Mouse(Input::DirectInput& dinput)
     : InputDevice(dinput, Input::Device::Kind::Mouse,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/InputDevice.h"
+#include "Game/Frame/InputDevice.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Game/Hints.h"
+#include "Game/Inventory/Hints.h"
 
 #include "Core/CodePage.h"
 #include "Platform/Gfx/Font.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Core/TextLines.h"
 #include "Core/Utf8.h"
-#include "Game/TextLines.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 // The inventory's record in a save game: the page view's "from", the carried items and the
 // collected books with their pages.
 
-#include "Game/Inventory.h"
+#include "Game/Inventory/Inventory.h"
 #include "Include/common/XmlSer.h"
 
 #include <iterator>

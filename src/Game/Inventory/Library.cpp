@@ -1,13 +1,13 @@
 // The library of the inventory: books of page states, collected page by page and read
 // through the map's page states; and the hints files of both bars.
 
+#include "Core/Log.h"
 #include "FileSystem/Locator.h"
+#include "Game/Definition/XmlNumber.h"
 #include "Game/Game.h"
-#include "Game/Hints.h"
-#include "Game/Inventory.h"
-#include "Game/Log.h"
-#include "Game/Where.h"
-#include "Game/XmlNumber.h"
+#include "Game/Inventory/Hints.h"
+#include "Game/Inventory/Inventory.h"
+#include "Script/Where.h"
 #include "States/Base.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
-#include "Game/Map.h"
+#include "Game/Map/Map.h"
 
+#include "Core/Log.h"
 #include "Game/Game.h"
-#include "Game/Log.h"
-#include "Game/TexMgr.h"
-#include "Game/Where.h"
+#include "Game/Texture/TexMgr.h"
+#include "Script/Where.h"
 #include "States/Cut.h"
 #include "States/Loading.h"
 #include "States/Menu.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Game/MapPart.h"
-#include "Game/PreloadProgress.h"
-#include "Game/PreloadTarget.h"
-#include "Game/XmlDom.h"
+#include "Game/Definition/XmlDom.h"
+#include "Game/Map/MapPart.h"
+#include "Game/Map/PreloadProgress.h"
+#include "Game/Map/PreloadTarget.h"
 #include "Include/cg/Cp.h"
 #include "Sound/SoundDef.h"
 

@@ -1,11 +1,11 @@
 // Part loading and the preload worker of the Map.
 
-#include "Game/Exception.h"
+#include "Core/Exception.h"
+#include "Core/Log.h"
 #include "Game/Game.h"
-#include "Game/Log.h"
-#include "Game/Map.h"
-#include "Game/Opts.h"
-#include "Game/PreloadPool.h"
+#include "Game/Map/Map.h"
+#include "Game/Map/PreloadPool.h"
+#include "Game/Options/Opts.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Game/Map.h"
+#include "Game/Map/Map.h"
 #include "Include/common/XmlSer.h"
 #include "States/Base.h"
 

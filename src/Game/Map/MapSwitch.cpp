@@ -1,9 +1,9 @@
 // The state machine of the map: the switch between states, the routing through
 // transitions, the menu, return and end moves, and the pending move after a preload.
 
+#include "Core/Log.h"
 #include "Game/Game.h"
-#include "Game/Log.h"
-#include "Game/Map.h"
+#include "Game/Map/Map.h"
 #include "States/Screen.h"
 #include "States/Transition.h"
 

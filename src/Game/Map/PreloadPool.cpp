@@ -1,6 +1,6 @@
-#include "Game/PreloadPool.h"
+#include "Game/Map/PreloadPool.h"
 
-#include "Game/Log.h"
+#include "Core/Log.h"
 
 #include <algorithm>
 #include <system_error>

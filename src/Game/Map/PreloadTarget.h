@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/MapPart.h"
+#include "Game/Map/MapPart.h"
 #include "Sound/SoundDef.h"
 
 // What the preload worker does with a part's resources: the game hands it the texture

@@ -1,4 +1,4 @@
-#include "Game/Opts.h"
+#include "Game/Options/Opts.h"
 
 #include <cassert>
 

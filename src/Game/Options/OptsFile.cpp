@@ -1,11 +1,11 @@
 // The options file: the player's options as Lua text, read at start-up and rewritten by the
 // options menu's scripts.
 
+#include "Core/Log.h"
 #include "FileSystem/AtomicFile.h"
 #include "FileSystem/Locator.h"
 #include "Game/Game.h"
-#include "Game/Log.h"
-#include "Game/Opts.h"
+#include "Game/Options/Opts.h"
 #include "Script/Pop.h"
 #include "Script/Sandbox.h"
 

@@ -1,8 +1,8 @@
-#include "Game/SaveCheck.h"
+#include "Game/Save/SaveCheck.h"
 
-#include "Game/Inventory.h"
-#include "Game/Map.h"
-#include "Game/SavePack.h"
+#include "Game/Inventory/Inventory.h"
+#include "Game/Map/Map.h"
+#include "Game/Save/SavePack.h"
 #include "Include/common/Text.h"
 #include "Include/common/XmlSer.h"
 #include "Script/Sandbox.h"

@@ -1,12 +1,12 @@
 // Saving and loading games: the slot files, their "data" and "info" entries, and the
 // "game" record.
+#include "Core/Log.h"
 #include "FileSystem/Locator.h"
 #include "FileSystem/Pack.h"
 #include "Game/Game.h"
-#include "Game/Log.h"
-#include "Game/SaveCheck.h"
-#include "Game/SaveInfo.h"
-#include "Game/SavePack.h"
+#include "Game/Save/SaveCheck.h"
+#include "Game/Save/SaveInfo.h"
+#include "Game/Save/SavePack.h"
 #include "Include/common/XmlSer.h"
 #include "Script/Exception.h"
 #include "Script/Pop.h"

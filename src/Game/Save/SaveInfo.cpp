@@ -1,4 +1,4 @@
-#include "Game/SaveInfo.h"
+#include "Game/Save/SaveInfo.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "Game/SavePack.h"
+#include "Game/Save/SavePack.h"
 
 #include "FileSystem/Pack.h"
 #include "FileSystem/PackDirectory.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/SaveInfo.h"
+#include "Game/Save/SaveInfo.h"
 
 #include <cstddef>
 #include <cstdint>

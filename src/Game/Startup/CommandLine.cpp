@@ -1,4 +1,4 @@
-#include "Game/CommandLine.h"
+#include "Game/Startup/CommandLine.h"
 
 #include <string>
 #include <vector>

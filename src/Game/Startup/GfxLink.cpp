@@ -1,6 +1,6 @@
-#include "Game/GfxLink.h"
+#include "Game/Startup/GfxLink.h"
 
-#include "Game/Check.h"
+#include "Core/Check.h"
 
 #include <utility>
 

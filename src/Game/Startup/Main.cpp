@@ -2,14 +2,14 @@
 // line, the process-wide objects created in order inside one protected block, the
 // message loop, and the teardown in reverse order after a normal end and after an error.
 
+#include "Core/Log.h"
 #include "Effects/Effects.h"
-#include "Game/CommandLine.h"
-#include "Game/DirectX.h"
-#include "Game/Engine.h"
+#include "Game/Frame/Engine.h"
 #include "Game/Game.h"
-#include "Game/Log.h"
-#include "Game/Opts.h"
-#include "Game/Startup.h"
+#include "Game/Options/Opts.h"
+#include "Game/Startup/CommandLine.h"
+#include "Game/Startup/DirectX.h"
+#include "Game/Startup/Startup.h"
 #include "Platform/Window/CCustomMessageLoop.h"
 
 #include <iostream>
@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
         g_opts = new Opts::Data;
     }
     Opts::ParseCommandLine(argc, argv, *g_opts);
+    Log::Instance().Open(g_opts->logPath_);
 
     // The message loop of this thread: the window and the input devices take their events
     // from it, the frame is drawn in its idle turns. It outlives everything created below.
@@ -38,7 +39,6 @@ int main(int argc, char** argv) {
     std::string error;
     const int exitCode = RunProtected(
         [&] {
-            // The first line opens the log file: the log path is final by now.
             LogWrite("Initializing DirectX Object");
             ScopedGlobal<DirectX> directX(g_dx);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/Opts.h"
+#include "Game/Options/Opts.h"
 
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
-#include "Game/TexturePreload.h"
+#include "Game/Texture/TexturePreload.h"
 
 #include "Game/Game.h"
-#include "Game/GfxLink.h"
-#include "Game/TexMgr.h"
+#include "Game/Startup/GfxLink.h"
+#include "Game/Texture/TexMgr.h"
 #include "Platform/Gfx/Device.h"
 
 void TexturePreload::LoadTexture(const MapResource& resource) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/PreloadTarget.h"
+#include "Game/Map/PreloadTarget.h"
 
 // The game's preload target: textures through the texture manager (which only reads and
 // decodes on the worker's threads; the frames upload them a few at a time on the user-interface

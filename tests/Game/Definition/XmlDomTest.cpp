@@ -1,6 +1,6 @@
-#include "Game/XmlDom.h"
+#include "Game/Definition/XmlDom.h"
 
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "support/ThrownText.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "Game/Map.h"
+#include "Game/Map/Map.h"
 #include "MapXml.h"
 #include "States/Cut.h"
 #include "States/Loading.h"

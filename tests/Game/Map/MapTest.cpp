@@ -1,6 +1,6 @@
-#include "Game/Map.h"
+#include "Game/Map/Map.h"
 
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "MapXml.h"
 #include "support/GameFixture.h"
 #include "support/ThrownText.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Game/Map.h"
-#include "Game/XmlDom.h"
+#include "Game/Definition/XmlDom.h"
+#include "Game/Map/Map.h"
 
 #include <string>
 

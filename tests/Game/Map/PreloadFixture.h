@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Game/Exception.h"
-#include "Game/Map.h"
-#include "Game/PreloadTarget.h"
-#include "Game/XmlDom.h"
+#include "Core/Exception.h"
+#include "Game/Definition/XmlDom.h"
+#include "Game/Map/Map.h"
+#include "Game/Map/PreloadTarget.h"
 
 #include <atomic>
 #include <chrono>

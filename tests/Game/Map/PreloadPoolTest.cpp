@@ -1,7 +1,7 @@
-#include "Game/PreloadPool.h"
+#include "Game/Map/PreloadPool.h"
 
-#include "Game/Exception.h"
-#include "Game/Log.h"
+#include "Core/Exception.h"
+#include "Core/Log.h"
 
 #include <chrono>
 #include <future>

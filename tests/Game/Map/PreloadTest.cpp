@@ -1,4 +1,4 @@
-#include "Game/PreloadProgress.h"
+#include "Game/Map/PreloadProgress.h"
 #include "PreloadFixture.h"
 #include "States/Loading.h"
 #include "support/GameFixture.h"

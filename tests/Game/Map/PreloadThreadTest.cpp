@@ -1,5 +1,5 @@
-#include "Game/Log.h"
-#include "Game/Startup.h"
+#include "Core/Log.h"
+#include "Game/Startup/Startup.h"
 #include "PreloadFixture.h"
 #include "support/GameFixture.h"
 

@@ -1,6 +1,6 @@
 #include "States/Transition.h"
 
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "States/Screen.h"
 #include "SwitchFixture.h"
 #include "support/ThrownText.h"

@@ -1,6 +1,6 @@
-#include "Game/CommandLine.h"
+#include "Game/Startup/CommandLine.h"
 
-#include "Game/Log.h"
+#include "Core/Log.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The device wrapper on SDL's offscreen driver, with the graphics layer's capability hook
 // standing in for other adapters.
-#include "Game/DirectX.h"
+#include "Game/Startup/DirectX.h"
 
-#include "Game/Exception.h"
-#include "Game/Log.h"
-#include "Game/Opts.h"
-#include "Game/Startup.h"
+#include "Core/Exception.h"
+#include "Core/Log.h"
+#include "Game/Options/Opts.h"
+#include "Game/Startup/Startup.h"
 #include "Platform/Audio/Device.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/System.h"

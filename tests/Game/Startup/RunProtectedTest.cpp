@@ -1,5 +1,5 @@
-#include "Game/Exception.h"
-#include "Game/Startup.h"
+#include "Core/Exception.h"
+#include "Game/Startup/Startup.h"
 #include "Script/Exception.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
-#include "Game/Startup.h"
+#include "Game/Startup/Startup.h"
 
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "Platform/Gfx/Device.h"
 
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "Platform/Gfx/Effect.h"
 #include "Platform/Gfx/Font.h"
-#include "Platform/Gfx/GlRenderer.h"
-#include "Platform/Gfx/GlTexture.h"
+#include "Platform/Gfx/Gl/GlRenderer.h"
+#include "Platform/Gfx/Gl/GlTexture.h"
 #include "Platform/Gfx/PngFile.h"
 #include "Platform/Gfx/Sprite.h"
 #include "Platform/Session/Session.h"

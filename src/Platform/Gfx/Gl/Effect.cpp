@@ -1,9 +1,9 @@
 #include "Platform/Gfx/Effect.h"
 
 #include "Platform/Gfx/EffectSource.h"
-#include "Platform/Gfx/GlProgram.h"
-#include "Platform/Gfx/GlRenderer.h"
-#include "Platform/Gfx/GlTexture.h"
+#include "Platform/Gfx/Gl/GlProgram.h"
+#include "Platform/Gfx/Gl/GlRenderer.h"
+#include "Platform/Gfx/Gl/GlTexture.h"
 
 #include <algorithm>
 #include <cstring>

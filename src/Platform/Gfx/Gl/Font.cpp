@@ -1,6 +1,6 @@
 #include "Platform/Gfx/Font.h"
 
-#include "Platform/Gfx/GlRenderer.h"
+#include "Platform/Gfx/Gl/GlRenderer.h"
 #include "Platform/Gfx/TextLayout.h"
 
 #include <fontconfig/fontconfig.h>

@@ -1,4 +1,4 @@
-#include "Platform/Gfx/GlContext.h"
+#include "Platform/Gfx/Gl/GlContext.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "Platform/Gfx/GlProgram.h"
+#include "Platform/Gfx/Gl/GlProgram.h"
 
 #include <algorithm>
 #include <vector>

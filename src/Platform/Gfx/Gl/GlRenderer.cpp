@@ -1,7 +1,7 @@
-#include "Platform/Gfx/GlRenderer.h"
+#include "Platform/Gfx/Gl/GlRenderer.h"
 
-#include "Platform/Gfx/GlProgram.h"
-#include "Platform/Gfx/GlTexture.h"
+#include "Platform/Gfx/Gl/GlProgram.h"
+#include "Platform/Gfx/Gl/GlTexture.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // font. It keeps the device's persistent fixed-function state (with its documented defaults),
 // the current render target, the streaming vertex buffers and the fixed-function program.
 
-#include "Platform/Gfx/GlContext.h"
+#include "Platform/Gfx/Gl/GlContext.h"
 #include "Platform/Gfx/Math.h"
 #include "Platform/Gfx/Surface.h"
 #include "Platform/Gfx/Texture.h"

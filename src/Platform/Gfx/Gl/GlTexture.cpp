@@ -1,4 +1,4 @@
-#include "Platform/Gfx/GlTexture.h"
+#include "Platform/Gfx/Gl/GlTexture.h"
 
 #include "Platform/Gfx/Surface.h"
 

@@ -2,7 +2,7 @@
 
 // Internal to the graphics layer: what a texture holds, and its creation.
 
-#include "Platform/Gfx/GlContext.h"
+#include "Platform/Gfx/Gl/GlContext.h"
 #include "Platform/Gfx/Image.h"
 #include "Platform/Gfx/Texture.h"
 

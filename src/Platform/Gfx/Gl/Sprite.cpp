@@ -1,7 +1,7 @@
 #include "Platform/Gfx/Sprite.h"
 
-#include "Platform/Gfx/GlRenderer.h"
-#include "Platform/Gfx/GlTexture.h"
+#include "Platform/Gfx/Gl/GlRenderer.h"
+#include "Platform/Gfx/Gl/GlTexture.h"
 
 namespace Gfx {
 

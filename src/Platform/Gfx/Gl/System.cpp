@@ -1,9 +1,9 @@
 #include "Platform/Gfx/System.h"
 
 #include "Platform/Gfx/Device.h"
-#include "Platform/Gfx/GlContext.h"
-#include "Platform/Gfx/GlRenderer.h"
-#include "Platform/Gfx/GlTexture.h"
+#include "Platform/Gfx/Gl/GlContext.h"
+#include "Platform/Gfx/Gl/GlRenderer.h"
+#include "Platform/Gfx/Gl/GlTexture.h"
 #include "Platform/Gfx/PictureSize.h"
 #include "Platform/Window/NativeWindow.h"
 
