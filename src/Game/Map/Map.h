@@ -173,8 +173,16 @@ public:
     const std::string& MenuState() const { return menu_; }
 
 private:
-    // One pass of the preload over the lists as they stand; false when cancelled.
+    // One pass of the preload over the lists as they stand, in its steps below; false when
+    // cancelled.
     bool PreloadOnce();
+    // The textures of the parts left go; false when cancelled.
+    bool ReleaseParts(const std::vector<std::string>& names);
+    // The parts' textures and sounds are loaded, a step counted for each; false when cancelled.
+    bool LoadParts(const std::vector<std::string>& names);
+    // The lists lose what the pass took from them; the ready flag is raised and the clock
+    // started, unless another part was queued meanwhile.
+    void FinishPass(std::size_t loaded, std::size_t unloaded);
     // The part of that name for the worker, or null (logged).
     const Part* FindPart(const std::string& name);
     // A path that any state uses other than as a background loses the mark everywhere.

@@ -143,7 +143,6 @@ void Map::Preload() {
 
 bool Map::PreloadOnce() {
     game().SetClockRunning(false);
-    const bool noload = opts().noload_;
     std::vector<std::string> toLoad;
     std::vector<std::string> toUnload;
     {
@@ -152,10 +151,17 @@ bool Map::PreloadOnce() {
         toUnload = toUnload_;
     }
     progress_.Begin(CountResources(toLoad));
+    if (!ReleaseParts(toUnload) || !LoadParts(toLoad)) {
+        return false;
+    }
+    FinishPass(toLoad.size(), toUnload.size());
+    return true;
+}
 
-    for (const std::string& name : toUnload) {
+bool Map::ReleaseParts(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
         const Part* record = FindPart(name);
-        if (record == nullptr || noload) {
+        if (record == nullptr || opts().noload_) {
             continue;
         }
         for (const Resource& resource : record->resources_) {
@@ -170,11 +176,15 @@ bool Map::PreloadOnce() {
     if (preloadTarget_ != nullptr) {
         preloadTarget_->EvictManagedResources();
     }
+    return true;
+}
 
+bool Map::LoadParts(const std::vector<std::string>& names) {
+    const bool noload = opts().noload_;
     // The parts' textures are read and decoded on the pool, in list order across the parts,
     // while this thread takes each back in that order and counts its step; sounds load here.
     std::vector<const Part*> records;
-    for (const std::string& name : toLoad) {
+    for (const std::string& name : names) {
         if (const Part* record = FindPart(name)) {
             records.push_back(record);
         }
@@ -222,16 +232,19 @@ bool Map::PreloadOnce() {
             progress_.Step();
         }
     }
+    return true;
+}
 
+void Map::FinishPass(std::size_t loaded, std::size_t unloaded) {
     bool partUnderWay = false;
     {
         std::lock_guard<std::mutex> lock(loadMutex_);
-        ErasePrefix(toLoad_, toLoad.size());
-        ErasePrefix(toUnload_, toUnload.size());
+        ErasePrefix(toLoad_, loaded);
+        ErasePrefix(toUnload_, unloaded);
         partUnderWay = !part_.empty();
         if ((again_ && !cancel_) || !toLoad_.empty()) {
             // A part was queued meanwhile: the move waits for the pass that loads it.
-            return true;
+            return;
         }
         // Published after every other write of the pass, and under the lock, so a part
         // queued after the check above clears it rather than being overtaken by it; the
@@ -241,7 +254,6 @@ bool Map::PreloadOnce() {
     if (partUnderWay) {
         game().SetClockRunning(true);
     }
-    return true;
 }
 
 const Map::Part* Map::FindPart(const std::string& name) {
