@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <optional>
 #include <type_traits>
 
 namespace Gfx::Internal {
@@ -43,15 +42,21 @@ public:
     }
 
 private:
-    std::size_t Next(std::optional<std::size_t>& found, Unit unit, std::size_t at) {
-        if (!found || *found < at) {
-            found = text_.find(unit, at);
+    // A position found by a search, once one was made.
+    struct Found {
+        bool known = false;
+        std::size_t at = 0;
+    };
+
+    std::size_t Next(Found& found, Unit unit, std::size_t at) {
+        if (!found.known || found.at < at) {
+            found = {true, text_.find(unit, at)};
         }
-        return *found;
+        return found.at;
     }
 
     std::basic_string_view<Unit> text_;
-    std::optional<std::size_t> cr_, lf_;
+    Found cr_, lf_;
 };
 
 template <typename Unit>
