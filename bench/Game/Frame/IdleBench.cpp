@@ -3,7 +3,7 @@
 // rasteriser's included), and the CPU time of one frame. A run that keeps to the display's
 // refresh shows fps near the refresh rate (60 Hz on SDL's offscreen driver, which names none)
 // and "cores" near cpu_ms_per_frame x fps / 1000. KV_BENCH_GAME names another game tree.
-#include "../support/Launch.h"
+#include "../../support/Launch.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -5,7 +5,7 @@
 // pages alike, whichever thread's heap it allocates from (the "faults_per_texture" counters show
 // it): the loader and the loop are compared, not the allocator's reuse of freed memory.
 
-#include "../support/OffscreenDevice.h"
+#include "../../support/OffscreenDevice.h"
 #include "FileSystem/Locator.h"
 #include "FileSystem/Pack.h"
 #include "Game/Game.h"

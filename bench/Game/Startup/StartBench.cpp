@@ -1,10 +1,10 @@
 // Exec to the first presented frame: the engine on the assembled demo game (windowed, headless)
 // against a minimal SDL 2 + OpenGL program that opens the same window and context and presents
-// one cleared frame (MinimalGl.cpp), started alternately in the same run. The time runs from
-// just before the program is spawned to the return of its first buffer swap, as the swap clock
-// preloaded into both reports it. Figures are medians over the rounds; "ratio" is the engine's
-// median over the minimal program's. KV_BENCH_GAME names another game tree to measure.
-#include "../support/Launch.h"
+// one cleared frame (bench/support/MinimalGl.cpp), started alternately in the same run. The time
+// runs from just before the program is spawned to the return of its first buffer swap, as the swap
+// clock preloaded into both reports it. Figures are medians over the rounds; "ratio" is the
+// engine's median over the minimal program's. KV_BENCH_GAME names another game tree to measure.
+#include "../../support/Launch.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

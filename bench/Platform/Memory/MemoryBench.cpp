@@ -1,10 +1,10 @@
 // Resident memory of the real executable at the end of the demo route (the main menu, into the
 // house, through the hall, the study and the desk, back out and back to the menu with Escape),
 // and the most it was resident with over the route, against a minimal SDL2 and OpenGL program that
-// opens the same window and context and presents one cleared frame (bench/Game/MinimalGl.cpp). Each
-// round runs both, one after the other, so a busy machine weighs on both alike; the counters are
-// medians over the rounds. KV_BENCH_GAME names another game tree to measure.
-#include "../support/Launch.h"
+// opens the same window and context and presents one cleared frame (bench/support/MinimalGl.cpp).
+// Each round runs both, one after the other, so a busy machine weighs on both alike; the counters
+// are medians over the rounds. KV_BENCH_GAME names another game tree to measure.
+#include "../../support/Launch.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
