@@ -9,24 +9,19 @@
 // batches of the menu frame's time over the bare frame's, "picture_ratio" the same for the
 // picture frame, and "cpu_ratio" the same for the CPU time of the whole process (the rasteriser's
 // threads included), which a busy machine disturbs less. Presents are not paced here.
-#include "Effects/Effects.h"
-#include "FileSystem/Locator.h"
+#include "../../support/DemoGame.h"
 #include "Game/Frame/Engine.h"
 #include "Game/Game.h"
 #include "Game/Options/Opts.h"
-#include "Game/Startup/DirectX.h"
 #include "Game/Startup/GfxLink.h"
-#include "Game/Startup/Startup.h"
 #include "Game/Texture/TexMgr.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/Texture.h"
-#include "Platform/Window/CCustomMessageLoop.h"
 #include "States/Base.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -52,46 +47,22 @@ double ThreadCpuSeconds() {
     return CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
-// The process-wide objects as the start-up routine makes them, over the assembled demo
-// game (its effect files and common textures), with the empty state made current.
-struct Pipeline {
+// The demo game, with the empty state stored and the presents not paced, run to its main menu.
+struct Pipeline : bench::DemoGame {
     Pipeline() {
-        // Whatever the caller chose wins; headless by default.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        Locator::Instance().Init(KV_GAME_DIR);
-        opts().windowed_ = true;
-        dx = std::make_unique<ScopedGlobal<DirectX>>(g_dx);
-        game = std::make_unique<ScopedGlobal<Game>>(g_game);
-        effects = std::make_unique<ScopedGlobal<Effects>>(g_effects);
-        engine = std::make_unique<Engine>();
         // The option globals the menus' scripts read, as the start-up routine publishes them.
         ::opts().Init();
         GfxLink::Device().SetPacing(false);
         ::game().map_.StoreState("empty", state);
         // The loading screen hands over to the menu once the part is loaded.
-        RunUntil("menu_main");
-    }
-    // Frames until the state of that name is current (through a transition), 10 s at most.
-    void RunUntil(const std::string& name) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (::game().map_.Current() != name && std::chrono::steady_clock::now() < until) {
-            engine->OnIdle();
-        }
+        RunTo("menu_main");
     }
     void Enter(const std::string& name) {
         if (::game().map_.Current() != name) {
             ::game().map_.SetState(name);
-            RunUntil(name);
+            RunTo(name);
         }
     }
-    // Destroyed in reverse order, as the start-up routine tears down.
-    CCustomMessageLoop loop;
-    ScopedGlobal<Opts::Data> opts_{g_opts};
-    std::unique_ptr<ScopedGlobal<DirectX>> dx;
-    std::unique_ptr<ScopedGlobal<Game>> game;
-    std::unique_ptr<ScopedGlobal<Effects>> effects;
-    std::unique_ptr<Engine> engine;
     std::shared_ptr<Empty> state = std::make_shared<Empty>();
 };
 

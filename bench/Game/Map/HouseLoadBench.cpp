@@ -4,24 +4,19 @@
 // meanwhile and the longest frame of the second after. In the same run, interleaved: the same
 // pictures read and decoded in a plain loop on one thread, and the bare clear-and-present loop's
 // frame rate.
-#include "Effects/Effects.h"
+#include "../../support/DemoGame.h"
 #include "FileSystem/Locator.h"
 #include "Game/Frame/Engine.h"
 #include "Game/Game.h"
-#include "Game/Options/Opts.h"
-#include "Game/Startup/DirectX.h"
 #include "Game/Startup/GfxLink.h"
-#include "Game/Startup/Startup.h"
 #include "Game/Texture/TexturePreload.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/Texture.h"
-#include "Platform/Window/CCustomMessageLoop.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -29,7 +24,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include <wx/init.h>
 
 namespace {
 
@@ -121,19 +115,9 @@ private:
     Clock::time_point start_, end_;
 };
 
-// The process-wide objects as the start-up routine makes them, over the assembled demo game,
-// run to its main menu.
-struct Demo {
+// The demo game run to its main menu, every preload of its parts timed from the first.
+struct Demo : bench::DemoGame {
     Demo() {
-        // Whatever the caller chose wins; headless by default.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        Locator::Instance().Init(KV_GAME_DIR);
-        opts().windowed_ = true;
-        dx = std::make_unique<ScopedGlobal<DirectX>>(g_dx);
-        game = std::make_unique<ScopedGlobal<Game>>(g_game);
-        effects = std::make_unique<ScopedGlobal<Effects>>(g_effects);
-        engine = std::make_unique<Engine>();
         ::game().map_.SetPreloadTarget(&timing);
         RunTo("menu_main");
     }
@@ -142,22 +126,6 @@ struct Demo {
         ::game().map_.SetPreloadTarget(&GameTexturePreload());
     }
 
-    // Frames until `state` is current (through its transition); false after 20 s.
-    bool RunTo(const std::string& state) {
-        const auto until = Clock::now() + std::chrono::seconds(20);
-        while (::game().map_.Current() != state && Clock::now() < until) {
-            engine->OnIdle();
-        }
-        return ::game().map_.Current() == state;
-    }
-
-    wxInitializer library;
-    CCustomMessageLoop loop;
-    ScopedGlobal<Opts::Data> opts_{g_opts};
-    std::unique_ptr<ScopedGlobal<DirectX>> dx;
-    std::unique_ptr<ScopedGlobal<Game>> game;
-    std::unique_ptr<ScopedGlobal<Effects>> effects;
-    std::unique_ptr<Engine> engine;
     Timing timing;
 };
 
