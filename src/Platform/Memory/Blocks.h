@@ -2,15 +2,14 @@
 
 #include <cstddef>
 
-// Blocks the size of a decoded picture. A block of kMappedBlock bytes or more is a mapping of its
-// own, its pages made resident in one call when it is no larger than the cache's bound: touching
-// fresh pages one by one costs a fault each (under some virtual machines ten times what the one
-// call costs). Under AddressSanitizer every block comes from malloc, where the sanitizer checks
-// it. A freed one is kept for reuse
-// until ReleaseCachedBlocks, which gives it back to the system; from malloc, the blocks that
-// decoding threads free would stay with those threads' allocator arenas, unused, for the life of
-// the process. Smaller blocks come from malloc. Every block is aligned as malloc aligns, and may
-// be used and freed on any thread.
+// Blocks the size of a decoded picture. What they win is load time: with them the demo's house
+// part was ready in 1217 ms against 2912-3352 ms with plain malloc (bench_house_load, "ready_ms",
+// in bench/Game/README.md), for resident memory within 5 % of malloc's. A block of kMappedBlock
+// bytes or more is a mapping of its own, its pages made resident in one call when it is no larger
+// than the cache's bound, where fresh pages touched one by one cost a fault each; a freed one is
+// kept for reuse until ReleaseCachedBlocks gives it back to the system. Smaller blocks come from
+// malloc, and under AddressSanitizer every block does, where the sanitizer checks it. Every block
+// is aligned as malloc aligns, and may be used and freed on any thread.
 namespace Memory {
 
 constexpr std::size_t kMappedBlock = std::size_t(1) << 20;
