@@ -257,16 +257,21 @@ void HousePart(benchmark::State& state) {
         std::vector<Clock::time_point> frameEnds{Clock::now()};
         std::vector<Stages> frameStages;
         while (map.Current() == "house_loading" || Clock::now() < demo.timing.End() + kAfter) {
+            // "Input": the input devices and the device check before the pipeline's stages;
+            // "Late": how long the paced wait for the next refresh overslept.
             Stages stages;
+            stages.Enter("Input");
             demo.engine->ObserveStages([&stages](const char* name) { stages.Enter(name); });
             demo.engine->OnIdle();
             stages.Enter(nullptr);
             demo.engine->ObserveStages(nullptr);
-            frameStages.push_back(std::move(stages));
             if (paced) {
                 const auto refreshes = (Clock::now() - frameEnds.front()) / kRefresh + 1;
-                std::this_thread::sleep_until(frameEnds.front() + refreshes * kRefresh);
+                const Clock::time_point due = frameEnds.front() + refreshes * kRefresh;
+                std::this_thread::sleep_until(due);
+                stages.ms["Late"] = Ms(Clock::now() - due);
             }
+            frameStages.push_back(std::move(stages));
             frameEnds.push_back(Clock::now());
         }
         const Clock::time_point start = demo.timing.Start(), end = demo.timing.End();
