@@ -9,7 +9,6 @@
 #include "Game/Texture/TexMgr.h"
 #include "Include/common/XmlSer.h"
 #include "Platform/Gfx/Device.h"
-#include "Platform/Gfx/Effect.h"
 #include "States/BlendStates.h"
 #include "States/Controls/AreaPano.h"
 #include "States/Controls/Image.h"
@@ -200,10 +199,6 @@ std::shared_ptr<Gfx::CubeTexture> Pano::LoadSky(const std::string& name, Missing
     return missing.Get(
         name, [](const std::string& asked) { return GetTexMgr().Pano(asked); },
         [&] { LogFormat("Panorama '%1%' has no cube map '%2%'", name_, name); });
-}
-
-bool Pano::CoversScreen() {
-    return back_.empty() && GfxLink::HasDevice() && effects().cubemap_.effect()->Opaque("Cubemap");
 }
 
 void Pano::DrawSky() {

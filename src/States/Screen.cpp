@@ -50,13 +50,6 @@ constexpr BackgroundVertex kBackground[4] = {
     {0.9990234375f, 1.0013021f, 0.0f, 1.0f, 0.0f},
 };
 
-bool IsIdentity(const Gfx::Device& device, Gfx::TransformKind kind) {
-    Gfx::Matrix m;
-    const Gfx::Matrix identity = Gfx::MatrixIdentity();
-    return device.GetTransform(kind, m) == Gfx::kOk &&
-           std::equal(&m.m[0][0], &m.m[0][0] + 16, &identity.m[0][0]);
-}
-
 // The background quad for a texture of that height: its bottom edge at the last row shown.
 std::array<BackgroundVertex, 4> BackgroundQuad(const Gfx::Texture* texture) {
     std::array<BackgroundVertex, 4> quad;
@@ -194,21 +187,6 @@ void Screen::Render() {
         Control::ApplyPass(faders_, &Control::Base::RenderPass);
     }
     UpdateHover();
-}
-
-bool Screen::CoversScreen() {
-    if (!GfxLink::HasDevice()) {
-        return false;
-    }
-    // The background quad spans the frame exactly as long as Start's transforms stand, and
-    // overwrites it while nothing blends or culls.
-    const Gfx::Device& device = GfxLink::Device();
-    std::uint32_t blend = 1, cull = Gfx::CullCcw;
-    return device.GetRenderState(Gfx::RenderState::AlphaBlendEnable, blend) == Gfx::kOk &&
-           blend == 0 && device.GetRenderState(Gfx::RenderState::CullMode, cull) == Gfx::kOk &&
-           cull == Gfx::CullNone && IsIdentity(device, Gfx::TransformKind::World) &&
-           IsIdentity(device, Gfx::TransformKind::View) &&
-           IsIdentity(device, Gfx::TransformKind::Projection);
 }
 
 std::shared_ptr<Gfx::Texture> Screen::LoadBackground() {

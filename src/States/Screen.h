@@ -66,8 +66,6 @@ public:
     // sliders').
     void CollectResources(std::vector<MapResource>& list, MapPart& part) override;
     void CancelPress() override;
-    // The background covers the frame: with the identity transforms and blending off.
-    bool CoversScreen() override;
     // A click in the border: moves to the exit state, then fires "exit". A screen without an
     // exit moves nowhere; the first such click of the run logs the missing state, the later
     // ones only fire "exit".

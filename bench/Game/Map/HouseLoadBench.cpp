@@ -1,9 +1,9 @@
 // The demo game's house part loaded through the whole engine, as a player's "New game" loads
 // it: from the activation of its loading screen (the preload's first step) to the part being
 // ready (the last of its pictures decoded and counted), with the loading screen's frame rate
-// meanwhile and the longest frame of the second after. In the same run, interleaved: the same
-// pictures read and decoded in a plain loop on one thread, and the bare clear-and-present loop's
-// frame rate.
+// meanwhile, the frame during which the part became ready, and the longest frame of the second
+// after. In the same run, interleaved: the same pictures read and decoded in a plain loop on one
+// thread, and the bare clear-and-present loop's frame rate.
 #include "../../support/DemoGame.h"
 #include "FileSystem/Locator.h"
 #include "Game/Frame/Engine.h"
@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -37,20 +38,34 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// The time a frame spends in each stage of the frame pipeline, in milliseconds.
+// The CPU time of the calling thread, in milliseconds.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
+
+// The time a frame spends in each stage of the frame pipeline, in milliseconds, and the CPU time
+// the user-interface thread spent on the frame: a long stage with little of it waited (for the
+// rasteriser, mostly) rather than worked.
 struct Stages {
     // The stage `name` begins (nullptr: the frame ends).
     void Enter(const char* name) {
         const Clock::time_point now = Clock::now();
+        const double cpu = ThreadCpuMs();
         if (!current.empty()) {
             ms[current] += Ms(now - since);
+            cpuMs += cpu - cpuSince;
         }
         current = name != nullptr ? name : "";
         since = now;
+        cpuSince = cpu;
     }
     std::map<std::string, double> ms;
+    double cpuMs = 0.0;
     std::string current;
     Clock::time_point since;
+    double cpuSince = 0.0;
 };
 
 double Median(std::vector<double> values) {
@@ -188,8 +203,9 @@ void HousePart(benchmark::State& state) {
     Map& map = game().map_;
     const std::vector<std::string> paths = HousePictures();
     double readyMs = 0.0, plainMs = 0.0, loadingFrames = 0.0, bareFps = 0.0, worstMs = 0.0;
-    double afterWorstMs = 0.0, afterExcessMs = 0.0;
+    double readyFrameMs = 0.0, afterWorstMs = 0.0, afterExcessMs = 0.0;
     Stages worstStages;
+    double worstIndex = 0.0; // which frame after the ready one that was, from 1
     for (auto _ : state) {
         bareFps += BareFps();
         malloc_trim(0);
@@ -203,20 +219,27 @@ void HousePart(benchmark::State& state) {
         }
         // The loading screen's frames until the move it waits for, and on for a second after the
         // part is ready; those done before it was ready are the loading screen's frames
-        // meanwhile, the others hand the part's pictures to the device.
+        // meanwhile, the one under way when it became ready is the last of them, drawn while the
+        // last pictures decoded, and those begun after it hand the part's pictures to the device
+        // and move to its start screen.
         std::vector<Clock::time_point> frameEnds{Clock::now()};
         std::vector<Stages> frameStages;
         while (map.Current() == "house_loading" || Clock::now() < demo.timing.End() + kAfter) {
+            // "Input": the input devices and the device check before the pipeline's stages;
+            // "Late": how long the paced wait for the next refresh overslept.
             Stages stages;
+            stages.Enter("Input");
             demo.engine->ObserveStages([&stages](const char* name) { stages.Enter(name); });
             demo.engine->OnIdle();
             stages.Enter(nullptr);
             demo.engine->ObserveStages(nullptr);
-            frameStages.push_back(std::move(stages));
             if (paced) {
                 const auto refreshes = (Clock::now() - frameEnds.front()) / kRefresh + 1;
-                std::this_thread::sleep_until(frameEnds.front() + refreshes * kRefresh);
+                const Clock::time_point due = frameEnds.front() + refreshes * kRefresh;
+                std::this_thread::sleep_until(due);
+                stages.ms["Late"] = Ms(Clock::now() - due);
             }
+            frameStages.push_back(std::move(stages));
             frameEnds.push_back(Clock::now());
         }
         const Clock::time_point start = demo.timing.Start(), end = demo.timing.End();
@@ -224,21 +247,29 @@ void HousePart(benchmark::State& state) {
         state.SetIterationTime(ready / 1000.0);
         readyMs += ready;
         std::vector<double> after;
+        std::size_t longest = 0, longestIndex = 0; // the longest of them, by its end
         for (std::size_t i = 1; i < frameEnds.size(); ++i) {
             const double frameMs = Ms(frameEnds[i] - frameEnds[i - 1]);
             if (frameEnds[i] <= end) {
                 loadingFrames += 1.0;
                 worstMs = std::max(worstMs, frameMs);
+            } else if (frameEnds[i - 1] < end) {
+                readyFrameMs = std::max(readyFrameMs, frameMs);
             } else if (frameEnds[i] <= end + kAfter) {
-                after.push_back(frameMs);
-                if (frameMs > afterWorstMs) {
-                    worstStages = frameStages[i - 1];
+                if (after.empty() || frameMs > *std::max_element(after.begin(), after.end())) {
+                    longest = i;
+                    longestIndex = after.size() + 1;
                 }
+                after.push_back(frameMs);
             }
         }
         if (!after.empty()) {
-            const double worst = *std::max_element(after.begin(), after.end());
-            afterWorstMs = std::max(afterWorstMs, worst);
+            const double worst = Ms(frameEnds[longest] - frameEnds[longest - 1]);
+            if (worst > afterWorstMs) {
+                afterWorstMs = worst;
+                worstStages = frameStages[longest - 1];
+                worstIndex = double(longestIndex);
+            }
             afterExcessMs = std::max(afterExcessMs, worst - Median(after));
         }
         if (!demo.RunTo("hall")) {
@@ -258,14 +289,19 @@ void HousePart(benchmark::State& state) {
     state.counters["ready_vs_plain"] = readyMs / plainMs;
     state.counters["loading_fps"] = loadingFrames * 1000.0 / readyMs;
     state.counters["worst_frame_ms"] = worstMs;
-    // The first second after the part is ready: its longest frame, and how much longer that
-    // is than the median frame of that second, in refreshes of a 60 Hz display; worst rounds.
+    // The frame during which the part became ready, longest of the rounds.
+    state.counters["ready_frame_ms"] = readyFrameMs;
+    // The frames begun after the part was ready and done within a second: the longest, and how
+    // much longer that is than their median, in refreshes of a 60 Hz display; worst rounds.
     state.counters["after_worst_ms"] = afterWorstMs;
     state.counters["after_excess_refreshes"] = afterExcessMs / Ms(kRefresh);
-    // Where that frame's time went, by the frame pipeline's stages.
+    // Where that frame's time went, by the frame pipeline's stages, and how much of it the
+    // user-interface thread spent working.
     for (const auto& [name, ms] : worstStages.ms) {
         state.counters["after_worst_" + name + "_ms"] = ms;
     }
+    state.counters["after_worst_cpu_ms"] = worstStages.cpuMs;
+    state.counters["after_worst_index"] = worstIndex;
     state.counters["bare_fps"] = bareFps / rounds;
 }
 

@@ -1,9 +1,14 @@
 // The fixture game played by a session script: the cursor moved onto the title's door and
 // clicked, the transition to the yard through black, and the debug overlay of --info. The
 // clock steps 20 ms per frame, so every frame number below is the same in every run.
+#include "Game/Frame/Cursor.h"
+#include "Game/Frame/Engine.h"
+#include "Game/Options/Opts.h"
 #include "PlayRun.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -66,6 +71,78 @@ TEST_F(FixturePlayTest, ClickFadesThroughBlackToTheYard) {
 TEST_F(FixturePlayTest, InfoShowsTheDebugOverlay) {
     Play("at 64 capture info.png\nat 65 close\n", {"--info"});
     EXPECT_TRUE(test::MatchesExpected(dir_ / "info.png", play::Expected("fixture_info.png")));
+}
+
+// An author's final pass that grades the picture: its plain look (the fixture's only one)
+// shows the negative, at the brightness option's gamma. The engine's parameters are declared.
+constexpr const char* kNegativeEffect = R"(@effect 1
+@param texture2d ScreenTex filter=point address=clamp
+@param texture2d BlurTex
+@param texture2d NoiseTex
+@param texture2d CloudTex
+@param texture2d BlurMaskTex
+@param float Time
+@param float Exposure
+@param float Gamma
+@param float Cachet
+@param float HDR
+@common
+VARYING vec2 vNdc;
+#ifdef VERTEX_SHADER
+vec4 Quad() {
+    vNdc = gfx_Position.xy;
+    return vec4(gfx_Position.xy, 1.0, 1.0);
+}
+#endif
+vec4 Negative() {
+    vec2 uv = gfx_TexelCentre(gfx_ScreenUV(vNdc), gfx_TargetSize);
+    return vec4(pow(1.0 - texture(ScreenTex, uv).rgb, vec3(Gamma)), 1.0);
+}
+@technique clean
+@pass
+@state blend=off
+@vertex
+vec4 VSMain() { return Quad(); }
+@fragment
+vec4 PSMain() { return Negative(); }
+)";
+
+// The game's own final pass decides every frame's picture, with the look at rest (no fade, the
+// brightness at its middle) as with the brightness slider moved: the whole title comes out as
+// the negative of its usual frame, graded by the option's gamma, and the cursor, drawn over the
+// final picture, keeps its colours.
+TEST_F(FixturePlayTest, TheGamesFinalPassGradesEveryFrame) {
+    test::WriteFile(dir_ / "Data/effect/oldcinema.fx", kNegativeEffect);
+    const test::Picture usual = test::LoadPicture(play::Expected("fixture_title.png"));
+    for (const float brightness : {0.5f, 0.75f}) {
+        SCOPED_TRACE(brightness);
+        Opts::Data options;
+        options.brightness_ = brightness;
+        test::WriteFile(dir_ / "Bin/korvantine.cfg", options.Format());
+        Play("at 60 move 600 330\nat 64 capture graded.png\nat 65 close\n");
+        const test::Picture graded = test::LoadPicture(dir_ / "graded.png");
+        ASSERT_EQ(graded.argb.size(), usual.argb.size());
+        EXPECT_EQ(Rgb(graded, 600, 330), 0xFF0000u);
+
+        const float gamma = Engine::FullWeight(brightness);
+        const auto negative = [gamma](std::uint32_t argb, int shift) {
+            const float c = float((argb >> shift) & 0xFF) / 255.0f;
+            return int(std::lround(255.0f * std::pow(1.0f - c, gamma)));
+        };
+        std::size_t off = 0;
+        for (std::size_t i = 0; i < usual.argb.size(); ++i) {
+            // The cursor's cell is left out.
+            if (std::abs(int(i % 1024) - 600) < Cursor::kCell &&
+                std::abs(int(i / 1024) - 330) < Cursor::kCell) {
+                continue;
+            }
+            for (const int shift : {0, 8, 16}) {
+                off += std::abs(int((graded.argb[i] >> shift) & 0xFF) -
+                                negative(usual.argb[i], shift)) > 2;
+            }
+        }
+        EXPECT_EQ(off, 0u);
+    }
 }
 
 // A broken script never passes for a run: the program ends at once with the line's fault.
