@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 GAME_ARGS ?= --windowed
 
-.PHONY: run test check-format test-asan test-tsan test-fuzz bench deps build clean
+.PHONY: run test check-format check-layers test-asan test-tsan test-fuzz bench deps build clean
 
 deps:
 	scripts/install-deps
@@ -23,10 +23,13 @@ run: build
 # executable and game data too, for the threaded scripted run of the game). KV_REQUIRE_GL
 # makes a test that finds no OpenGL context or devices fail where it would skip elsewhere,
 # so a broken driver cannot pass for a missing one.
-test: deps check-format test-asan test-tsan test-fuzz
+test: deps check-format check-layers test-asan test-tsan test-fuzz
 
 check-format: deps
 	scripts/check-format
+
+check-layers:
+	scripts/check-layers
 
 test-asan:
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=address,undefined

@@ -2,7 +2,7 @@
 // pieces, twice around a rewind, then decodes it whole: a source may refuse the bytes with
 // `exception`, but what it opens must deliver exactly its announced length.
 
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "Sound/OggFile.h"
 #include "Sound/WaveFile.h"
 

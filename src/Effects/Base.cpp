@@ -1,9 +1,9 @@
 #include "Effects/Base.h"
 
+#include "Core/Check.h"
+#include "Core/Exception.h"
 #include "FileSystem/Locator.h"
-#include "Game/Check.h"
-#include "Game/Exception.h"
-#include "Game/GfxLink.h"
+#include "Game/Startup/GfxLink.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/Effect.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/MissingPicture.h"
+#include "Game/Texture/MissingPicture.h"
 #include "Platform/Gfx/Math.h"
 #include "Platform/Gfx/Types.h"
 

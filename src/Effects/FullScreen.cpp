@@ -1,7 +1,7 @@
 #include "Effects/FullScreen.h"
 
-#include "Game/Check.h"
-#include "Game/GfxLink.h"
+#include "Core/Check.h"
+#include "Game/Startup/GfxLink.h"
 #include "Platform/Gfx/Device.h"
 
 namespace Effect {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Effects/Base.h"
-#include "Game/MissingPicture.h"
+#include "Game/Texture/MissingPicture.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 #include "Effects/Snow.h"
 
-#include "Game/Check.h"
+#include "Core/Check.h"
 #include "Game/Game.h"
-#include "Game/GfxLink.h"
-#include "Game/TexMgr.h"
+#include "Game/Startup/GfxLink.h"
+#include "Game/Texture/TexMgr.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/Effect.h"
 #include "Platform/Gfx/Texture.h"

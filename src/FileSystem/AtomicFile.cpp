@@ -1,6 +1,6 @@
 #include "FileSystem/AtomicFile.h"
 
-#include "Game/Log.h"
+#include "Core/Log.h"
 
 #include <array>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "FileSystem/DataPaths.h"
 
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 
 #include <algorithm>
 #include <cctype>

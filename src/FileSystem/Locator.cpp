@@ -1,13 +1,13 @@
 #include "FileSystem/Locator.h"
 
 #include "Core/CodePage.h"
+#include "Core/Log.h"
 #include "FileSystem/DataPaths.h"
 #include "FileSystem/KpkFSHandler.h"
 #include "FileSystem/LocalFile.h"
 #include "FileSystem/Pack.h"
 #include "FileSystem/WholeStream.h"
 #include "FileSystem/ZipArchive.h"
-#include "Game/Log.h"
 
 #include <mutex>
 #include <wx/filename.h>

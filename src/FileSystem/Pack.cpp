@@ -1,8 +1,8 @@
 #include "FileSystem/Pack.h"
 
+#include "Core/Log.h"
 #include "FileSystem/PackDirectory.h"
 #include "FileSystem/PackFile.h"
-#include "Game/Log.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "Game/Game.h"
 
-#include "Game/Check.h"
-#include "Game/Log.h"
-#include "Game/TexturePreload.h"
+#include "Core/Check.h"
+#include "Core/Log.h"
+#include "Game/Texture/TexturePreload.h"
 #include "Platform/Clock/Clock.h"
 #include "Platform/Window/CCustomMessageLoop.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Game/AnimatedValue.h"
-#include "Game/Cursor.h"
-#include "Game/Inventory.h"
-#include "Game/Map.h"
-#include "Game/TexMgr.h"
+#include "Game/Frame/Cursor.h"
+#include "Game/Inventory/Inventory.h"
+#include "Game/Map/Map.h"
+#include "Game/Texture/TexMgr.h"
 #include "Script/State.h"
 #include "Sound/Manager.h"
 

@@ -1,7 +1,7 @@
 // The script API: what the game's Lua scripts see of the engine.
 
 #include "Game/Game.h"
-#include "Game/Opts.h"
+#include "Game/Options/Opts.h"
 #include "Script/Sandbox.h"
 
 namespace {

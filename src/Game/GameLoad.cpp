@@ -1,10 +1,10 @@
 // Loading the game definition "korvantine.xml".
 
+#include "Core/Exception.h"
 #include "FileSystem/Locator.h"
-#include "Game/Exception.h"
+#include "Game/Definition/XmlNumber.h"
 #include "Game/Game.h"
-#include "Game/Where.h"
-#include "Game/XmlNumber.h"
+#include "Script/Where.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "Script/State.h"
 
-#include "Game/Where.h"
+#include "Script/Where.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 #include "Sound/Base.h"
 
-#include "Game/Check.h"
-#include "Game/DirectX.h"
-#include "Game/Log.h"
-#include "Game/Opts.h"
+#include "Core/Check.h"
+#include "Core/Log.h"
+#include "Game/Options/Opts.h"
+#include "Game/Startup/DirectX.h"
 #include "Platform/Audio/Buffer.h"
 #include "Platform/Audio/Device.h"
 #include "Platform/Audio/WaveFormat.h"

@@ -1,9 +1,9 @@
 #include "Sound/Manager.h"
 
-#include "Game/Check.h"
+#include "Core/Check.h"
+#include "Core/Log.h"
 #include "Game/Game.h"
-#include "Game/Log.h"
-#include "Game/Opts.h"
+#include "Game/Options/Opts.h"
 #include "Platform/Audio/Event.h"
 #include "Platform/Audio/Results.h"
 #include "Sound/Sfx.h"

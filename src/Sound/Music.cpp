@@ -1,8 +1,8 @@
 #include "Sound/Music.h"
 
-#include "Game/Check.h"
-#include "Game/Log.h"
-#include "Game/XmlNumber.h"
+#include "Core/Check.h"
+#include "Core/Log.h"
+#include "Game/Definition/XmlNumber.h"
 #include "Sound/Manager.h"
 
 namespace Sound {

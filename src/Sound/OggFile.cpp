@@ -1,8 +1,8 @@
 #include "Sound/OggFile.h"
 
+#include "Core/Exception.h"
+#include "Core/Log.h"
 #include "FileSystem/Locator.h"
-#include "Game/Exception.h"
-#include "Game/Log.h"
 
 #include <algorithm>
 #include <array>

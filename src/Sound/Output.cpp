@@ -1,6 +1,6 @@
 #include "Sound/Output.h"
 
-#include "Game/DirectX.h"
+#include "Game/Startup/DirectX.h"
 
 #include <mutex>
 

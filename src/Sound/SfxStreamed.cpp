@@ -1,7 +1,7 @@
 #include "Sound/SfxStreamed.h"
 
-#include "Game/Check.h"
-#include "Game/Log.h"
+#include "Core/Check.h"
+#include "Core/Log.h"
 #include "Platform/Audio/Buffer.h"
 #include "Platform/Audio/Event.h"
 

@@ -1,7 +1,7 @@
 #include "Sound/SoundFile.h"
 
+#include "Core/Exception.h"
 #include "FileSystem/WholeStream.h"
-#include "Game/Exception.h"
 #include "Sound/OggFile.h"
 #include "Sound/WaveFile.h"
 

@@ -1,9 +1,9 @@
 #include "Sound/WaveFile.h"
 
+#include "Core/Check.h"
+#include "Core/Exception.h"
+#include "Core/Log.h"
 #include "FileSystem/Locator.h"
-#include "Game/Check.h"
-#include "Game/Exception.h"
-#include "Game/Log.h"
 
 #include <algorithm>
 #include <array>

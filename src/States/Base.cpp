@@ -1,9 +1,9 @@
 #include "States/Base.h"
 
+#include "Core/Log.h"
 #include "FileSystem/Locator.h"
 #include "Game/Game.h"
-#include "Game/Log.h"
-#include "Game/Opts.h"
+#include "Game/Options/Opts.h"
 #include "States/ScopedBinding.h"
 
 namespace State {

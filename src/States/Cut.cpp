@@ -1,9 +1,9 @@
 #include "States/Cut.h"
 
+#include "Core/Log.h"
+#include "Game/Definition/XmlNumber.h"
 #include "Game/Game.h"
-#include "Game/Log.h"
-#include "Game/Opts.h"
-#include "Game/XmlNumber.h"
+#include "Game/Options/Opts.h"
 #include "States/Pano.h"
 #include "States/ScreenServices.h"
 

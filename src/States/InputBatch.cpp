@@ -1,7 +1,7 @@
 #include "States/InputBatch.h"
 
+#include "Game/Frame/Mouse.h"
 #include "Game/Game.h"
-#include "Game/Mouse.h"
 #include "States/ScreenServices.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "States/InputRecord.h"
 
 #include "Game/Game.h"
-#include "Game/Opts.h"
+#include "Game/Options/Opts.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "States/MenuPano.h"
 
 #include "Game/Game.h"
-#include "Game/Opts.h"
+#include "Game/Options/Opts.h"
 
 namespace State {
 

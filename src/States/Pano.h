@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/MissingPicture.h"
+#include "Game/Texture/MissingPicture.h"
 #include "Include/cg/Cp.h"
 #include "Include/cg/Point.h"
 #include "Platform/Gfx/Math.h"

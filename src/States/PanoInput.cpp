@@ -2,7 +2,7 @@
 // what lies under the pointer each frame.
 
 #include "Game/Game.h"
-#include "Game/Opts.h"
+#include "Game/Options/Opts.h"
 #include "Include/cg/Angles.h"
 #include "States/Controls/HitTest.h"
 #include "States/Pano.h"

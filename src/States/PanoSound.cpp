@@ -1,6 +1,6 @@
 #include "States/PanoSound.h"
 
-#include "Game/XmlNumber.h"
+#include "Game/Definition/XmlNumber.h"
 #include "Include/common/XmlSer.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // source name. A sound the manager holds no static sound for (one that could not be made, a
 // "silence", or one a part streams) is skipped, as nothing of it could be played or placed.
 
+#include "Core/Log.h"
 #include "Game/Game.h"
-#include "Game/Log.h"
 #include "Platform/Audio/Results.h"
 #include "Sound/Base.h"
 #include "States/Pano.h"

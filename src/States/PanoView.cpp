@@ -1,10 +1,10 @@
 // The panorama's view: how it turns by itself (edge-follow, idle sway), the camera made from
 // it, the exposure by heading and the distances that scripts and sounds measure from it.
 
-#include "Game/Check.h"
+#include "Core/Check.h"
 #include "Game/Game.h"
-#include "Game/GfxLink.h"
-#include "Game/Opts.h"
+#include "Game/Options/Opts.h"
+#include "Game/Startup/GfxLink.h"
 #include "Include/cg/Angles.h"
 #include "Include/cg/Direction.h"
 #include "Platform/Gfx/Device.h"

@@ -1,6 +1,6 @@
 #include "States/ScopedBinding.h"
 
-#include "Game/Log.h"
+#include "Core/Log.h"
 
 namespace State {
 

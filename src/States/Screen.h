@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/MissingPicture.h"
+#include "Game/Texture/MissingPicture.h"
 #include "States/Base.h"
 #include "States/Controls/BaseImpl.h"
 #include "States/Controls/ControlMap.h"

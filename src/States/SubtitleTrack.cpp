@@ -1,6 +1,6 @@
 #include "States/SubtitleTrack.h"
 
-#include "Game/Log.h"
+#include "Core/Log.h"
 
 #include <cstdint>
 #include <limits>

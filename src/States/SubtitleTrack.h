@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/TextLines.h"
+#include "Core/TextLines.h"
 
 #include <map>
 #include <string>

@@ -1,10 +1,10 @@
 #include "States/Transition.h"
 
-#include "Game/Check.h"
+#include "Core/Check.h"
+#include "Core/Log.h"
+#include "Game/Definition/XmlNumber.h"
 #include "Game/Game.h"
-#include "Game/Log.h"
-#include "Game/Opts.h"
-#include "Game/XmlNumber.h"
+#include "Game/Options/Opts.h"
 
 #include <algorithm>
 #include <boost/algorithm/string/classification.hpp>

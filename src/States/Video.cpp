@@ -1,11 +1,11 @@
 #include "States/Video.h"
 
+#include "Core/Check.h"
+#include "Core/Log.h"
 #include "Effects/Effects.h"
-#include "Game/Check.h"
+#include "Game/Definition/XmlNumber.h"
 #include "Game/Game.h"
-#include "Game/GfxLink.h"
-#include "Game/Log.h"
-#include "Game/XmlNumber.h"
+#include "Game/Startup/GfxLink.h"
 #include "Platform/Gfx/Device.h"
 #include "Video/TheoraFile.h"
 

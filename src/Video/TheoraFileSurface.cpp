@@ -1,8 +1,8 @@
 // The decoder's ties to the engine: films by name through the data locator, and frames into
 // the video surface on the game's time.
 
+#include "Core/Check.h"
 #include "FileSystem/Locator.h"
-#include "Game/Check.h"
 #include "Game/Game.h"
 #include "Platform/Gfx/Surface.h"
 #include "Platform/Gfx/Types.h"

@@ -5,8 +5,8 @@
 #include "Effects/Effects.h"
 #include "FileSystem/Locator.h"
 #include "Game/Game.h"
-#include "Game/GfxLink.h"
-#include "Game/Opts.h"
+#include "Game/Options/Opts.h"
+#include "Game/Startup/GfxLink.h"
 #include "Platform/Gfx/Effect.h"
 #include "Platform/Gfx/Sprite.h"
 

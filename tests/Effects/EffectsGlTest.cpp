@@ -1,6 +1,6 @@
+#include "Core/Exception.h"
 #include "EffectsGlFixture.h"
-#include "Game/Exception.h"
-#include "Game/TexMgr.h"
+#include "Game/Texture/TexMgr.h"
 #include "Platform/Gfx/Surface.h"
 #include "Platform/Gfx/Texture.h"
 #include "support/ThrownText.h"

@@ -1,4 +1,4 @@
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "Recorder.h"
 #include "Script/State.h"
 #include "support/TestSupport.h"

@@ -2,8 +2,8 @@
 // and panoramas, with good sounds and with sounds that cannot be made.
 
 #include "../States/Probe.h"
-#include "Game/TexturePreload.h"
-#include "Game/XmlDom.h"
+#include "Game/Definition/XmlDom.h"
+#include "Game/Texture/TexturePreload.h"
 #include "SoundFiles.h"
 #include "SoundFixture.h"
 #include "States/Pano.h"

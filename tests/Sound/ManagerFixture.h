@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/Log.h"
+#include "Core/Log.h"
 #include "Platform/Audio/AudioTestSupport.h"
 #include "Platform/Audio/Buffer.h"
 #include "Sound/Manager.h"

@@ -1,7 +1,7 @@
 // The music player: idle silence, cross-fades at the music volume, forced tracks, waits
 // after a track's end, and the `music` element.
 
-#include "Game/XmlDom.h"
+#include "Game/Definition/XmlDom.h"
 #include "ManagerFixture.h"
 #include "SoundFiles.h"
 

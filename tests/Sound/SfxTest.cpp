@@ -4,7 +4,7 @@
 
 #include "Sound/Sfx.h"
 
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "Platform/Audio/AudioTestSupport.h"
 #include "Platform/Audio/Buffer.h"
 #include "Platform/Audio/Event.h"

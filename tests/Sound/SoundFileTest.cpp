@@ -3,7 +3,7 @@
 
 #include "Sound/SoundFile.h"
 
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "Sound/OggFile.h"
 #include "Sound/WaveFile.h"
 #include "SoundFiles.h"

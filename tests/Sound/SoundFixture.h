@@ -1,8 +1,8 @@
 #pragma once
 
 #include "FileSystem/FileSystemFixture.h"
-#include "Game/Opts.h"
-#include "Game/Startup.h"
+#include "Game/Options/Opts.h"
+#include "Game/Startup/Startup.h"
 #include "Platform/Audio/Device.h"
 #include "Sound/Base.h"
 #include "Sound/SfxStreamed.h"

@@ -1,7 +1,7 @@
 #include "../FileSystem/FileSystemFixture.h"
 #include "Controls/ControlProbe.h"
 #include "FileSystem/Locator.h"
-#include "Game/TexMgr.h"
+#include "Game/Texture/TexMgr.h"
 #include "Platform/Gfx/Texture.h"
 #include "States/Screen.h"
 #include "support/TestSupport.h"

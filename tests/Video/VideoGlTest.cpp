@@ -1,6 +1,6 @@
 #include "../Effects/EffectsGlFixture.h"
 #include "../Sound/SoundFiles.h"
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "Platform/Gfx/Surface.h"
 #include "Platform/Gfx/Texture.h"
 #include "States/Video.h"

@@ -1,7 +1,7 @@
 #include "support/Devices.h"
 
-#include "Game/Exception.h"
-#include "Game/Opts.h"
+#include "Core/Exception.h"
+#include "Game/Options/Opts.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Game/DirectX.h"
-#include "Game/Startup.h"
+#include "Game/Startup/DirectX.h"
+#include "Game/Startup/Startup.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Core/Log.h"
 #include "Game/Game.h"
-#include "Game/Log.h"
-#include "Game/Opts.h"
-#include "Game/Startup.h"
+#include "Game/Options/Opts.h"
+#include "Game/Startup/Startup.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "Game/Log.h"
+#include "Core/Log.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 
 #include <functional>
 #include <string>

@@ -3,8 +3,8 @@
 // record. Each round reads, then writes; the counters give the mean time of each and the
 // median of their ratio, so a busy machine weighs on both alike. The first round also checks
 // that the written bytes are the document that was read.
-#include "Game/Inventory.h"
-#include "Game/SaveCheck.h"
+#include "Game/Inventory/Inventory.h"
+#include "Game/Save/SaveCheck.h"
 #include "Include/common/XmlSer.h"
 
 #include <algorithm>

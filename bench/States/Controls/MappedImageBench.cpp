@@ -7,11 +7,11 @@
 // handlers for the frames.
 #include "../../support/OffscreenDevice.h"
 #include "FileSystem/Locator.h"
+#include "Game/Definition/XmlDom.h"
 #include "Game/Game.h"
-#include "Game/GfxLink.h"
-#include "Game/Opts.h"
-#include "Game/Startup.h"
-#include "Game/XmlDom.h"
+#include "Game/Options/Opts.h"
+#include "Game/Startup/GfxLink.h"
+#include "Game/Startup/Startup.h"
 #include "States/Controls/Image.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a part's "textures" element: every stripe and fragment either loads
 // within its frames or ends in an exception, never in a write outside the frames.
-#include "Game/TexMgr.h"
+#include "Game/Texture/TexMgr.h"
 
 #include <cstddef>
 #include <cstdint>

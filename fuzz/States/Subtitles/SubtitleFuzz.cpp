@@ -1,7 +1,7 @@
 // Subtitle files from arbitrary bytes: the parser never throws; every entry has a time of at
 // most 32 bits and a text without a carriage return, cut to the bytes a line may hold; the bad
 // lines are answered in file order with a reason each.
-#include "Game/TextBound.h"
+#include "Core/TextBound.h"
 #include "States/SubtitleTrack.h"
 
 #include <cstddef>

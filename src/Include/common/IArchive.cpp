@@ -1,6 +1,6 @@
 #include "Include/common/IArchive.h"
 
-#include "Game/Check.h"
+#include "Core/Check.h"
 #include "Include/common/Text.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "Include/common/OArchive.h"
 
+#include "Core/Check.h"
 #include "FileSystem/AtomicFile.h"
-#include "Game/Check.h"
 #include "Include/common/Text.h"
 
 #include <wx/mstream.h>

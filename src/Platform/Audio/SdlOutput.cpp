@@ -1,6 +1,6 @@
 #include "Platform/Audio/SdlOutput.h"
 
-#include "Game/Log.h"
+#include "Core/Log.h"
 #include "Platform/Audio/Mixer.h"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
 #include "Platform/Audio/SessionOutput.h"
 
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "Platform/Audio/Device.h"
 #include "Platform/Audio/Mixer.h"
 #include "Platform/Session/Session.h"

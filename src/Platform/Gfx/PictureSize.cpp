@@ -1,6 +1,6 @@
 #include "Platform/Gfx/PictureSize.h"
 
-#include "Game/Log.h"
+#include "Core/Log.h"
 #include "Platform/Gfx/Image.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Platform/Input/Device.h"
 
-#include "Game/Log.h"
+#include "Core/Log.h"
 
 #include <SDL.h>
 #include <algorithm>

@@ -2,17 +2,17 @@
 
 #include <cstddef>
 
-// Blocks the size of a decoded picture. A block of kMappedBlock bytes or more is a mapping of its
-// own, its pages made resident in one call when it is no larger than the cache's bound: touching
-// fresh pages one by one costs a fault each (under some virtual machines ten times what the one
-// call costs). Under AddressSanitizer every block comes from malloc, where the sanitizer checks
-// it. A freed one is kept for reuse
-// until ReleaseCachedBlocks, which gives it back to the system; from malloc, the blocks that
-// decoding threads free would stay with those threads' allocator arenas, unused, for the life of
-// the process. Smaller blocks come from malloc. Every block is aligned as malloc aligns, and may
-// be used and freed on any thread.
+// Blocks the size of a decoded picture: malloc's, each with its size in front, which the decoders'
+// buffers are checked against. A block of kMappedBlock bytes up to 64 MiB has its pages made
+// resident in one call as it is made, where fresh pages touched one by one cost a fault each.
+// Blocks mapped and cached by hand saved less than a fifth of the demo's house load over this
+// (bench_house_load "ready_ms", 60 against 72 ms on a quiet machine) and peaked higher over the
+// demo route (bench_memory, 260 against 237 MB); the one call saves nothing measurable there over
+// plain malloc (73 ms both). The figures are in bench/Game/README.md. Every block is aligned as
+// malloc aligns, and may be used and freed on any thread.
 namespace Memory {
 
+// The size from which a block's pages are made resident at once.
 constexpr std::size_t kMappedBlock = std::size_t(1) << 20;
 
 // A block of `size` bytes, uninitialised; nullptr when there is no memory for it.
@@ -24,11 +24,12 @@ void* ReallocateBlock(void* block, std::size_t size);
 void FreeBlock(void* block);
 // The size the block was last given.
 std::size_t BlockSize(const void* block);
-// Shortens a block to `size` bytes (never lengthens it); the whole pages past the new end of a
-// mapped block go back to the system.
+// Shortens a block to `size` bytes (never lengthens it); the whole pages past the new end go back
+// to the system.
 void ShrinkBlock(void* block, std::size_t size);
 
-// Gives the freed mapped blocks kept for reuse back to the system.
+// Gives back what the blocks keep for reuse: nothing, as a freed block goes straight back to
+// malloc, whose free pages Memory::ReturnFreedPages gives back. Kept so callers need not know.
 void ReleaseCachedBlocks();
 
 } // namespace Memory

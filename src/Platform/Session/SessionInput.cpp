@@ -1,6 +1,6 @@
 #include "Platform/Session/SessionInput.h"
 
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "Platform/Session/Session.h"
 
 #include <SDL_events.h>

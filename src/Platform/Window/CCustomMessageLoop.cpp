@@ -1,6 +1,6 @@
 #include "Platform/Window/CCustomMessageLoop.h"
 
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "Platform/Session/Session.h"
 #include "Platform/Session/SessionInput.h"
 #include "Platform/Window/EventSink.h"

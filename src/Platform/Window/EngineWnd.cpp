@@ -1,6 +1,6 @@
 #include "Platform/Window/EngineWnd.h"
 
-#include "Game/Log.h"
+#include "Core/Log.h"
 #include "Platform/Window/CCustomMessageLoop.h"
 #include "Platform/Window/EventSink.h"
 #include "Platform/Window/NativeWindow.h"

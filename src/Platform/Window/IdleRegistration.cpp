@@ -1,6 +1,6 @@
 #include "Platform/Window/IdleRegistration.h"
 
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "Platform/Window/CCustomMessageLoop.h"
 
 IdleRegistration::IdleRegistration(CIdleHandler& handler)

@@ -1,7 +1,7 @@
 #include "States/Controls/AreaPano.h"
 
-#include "Game/Opts.h"
-#include "Game/XmlNumber.h"
+#include "Game/Definition/XmlNumber.h"
+#include "Game/Options/Opts.h"
 #include "Include/cg/Direction.h"
 
 #include <boost/algorithm/string/classification.hpp>

@@ -1,6 +1,6 @@
 #include "States/Controls/AreaShape.h"
 
-#include "Game/Check.h"
+#include "Core/Check.h"
 #include "Platform/Gfx/Device.h"
 
 namespace State::Control {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Game/MapPart.h"
-#include "Game/Where.h"
-#include "Game/XmlDom.h"
+#include "Game/Definition/XmlDom.h"
+#include "Game/Map/MapPart.h"
+#include "Script/Where.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Game/Where.h"
-#include "Game/XmlDom.h"
+#include "Game/Definition/XmlDom.h"
+#include "Script/Where.h"
 #include "States/Controls/Base.h"
 
 #include <map>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Game/Check.h"
+#include "Core/Check.h"
+#include "Core/Log.h"
 #include "Game/Game.h"
-#include "Game/GfxLink.h"
-#include "Game/Log.h"
-#include "Game/Where.h"
+#include "Game/Startup/GfxLink.h"
 #include "Include/common/XmlSer.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/Texture.h"
+#include "Script/Where.h"
 #include "States/Controls/BaseImpl.h"
 #include "States/Controls/ControlBinding.h"
 #include "States/Controls/ImageFrame.h"

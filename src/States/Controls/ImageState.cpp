@@ -1,6 +1,6 @@
 #include "States/Controls/ImageState.h"
 
-#include "Game/XmlNumber.h"
+#include "Game/Definition/XmlNumber.h"
 
 #include <algorithm>
 #include <boost/algorithm/string/classification.hpp>

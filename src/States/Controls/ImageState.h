@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/XmlDom.h"
+#include "Game/Definition/XmlDom.h"
 
 #include <cstdint>
 #include <map>

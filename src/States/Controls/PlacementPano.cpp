@@ -1,7 +1,7 @@
 #include "States/Controls/PlacementPano.h"
 
-#include "Game/Exception.h"
-#include "Game/XmlNumber.h"
+#include "Core/Exception.h"
+#include "Game/Definition/XmlNumber.h"
 #include "Include/cg/Direction.h"
 #include "Platform/Gfx/Math.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/XmlDom.h"
+#include "Game/Definition/XmlDom.h"
 #include "States/Controls/BaseImpl.h"
 #include "States/Controls/ImageFrame.h"
 #include "States/Controls/ImageQuad.h"

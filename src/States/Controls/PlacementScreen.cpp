@@ -1,6 +1,6 @@
 #include "States/Controls/PlacementScreen.h"
 
-#include "Game/XmlNumber.h"
+#include "Game/Definition/XmlNumber.h"
 
 #include <cstdint>
 

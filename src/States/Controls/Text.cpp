@@ -1,12 +1,12 @@
 #include "States/Controls/Text.h"
 
-#include "Game/Check.h"
-#include "Game/GfxLink.h"
-#include "Game/Log.h"
-#include "Game/TextBound.h"
-#include "Game/Where.h"
-#include "Game/XmlNumber.h"
+#include "Core/Check.h"
+#include "Core/Log.h"
+#include "Core/TextBound.h"
+#include "Game/Definition/XmlNumber.h"
+#include "Game/Startup/GfxLink.h"
 #include "Platform/Gfx/Font.h"
+#include "Script/Where.h"
 #include "States/ScopedBinding.h"
 
 #include <algorithm>

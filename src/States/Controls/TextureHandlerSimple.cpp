@@ -1,11 +1,11 @@
 #include "States/Controls/TextureHandlerSimple.h"
 
-#include "Game/Check.h"
-#include "Game/Exception.h"
-#include "Game/GfxLink.h"
-#include "Game/Log.h"
-#include "Game/TexMgr.h"
-#include "Game/XmlNumber.h"
+#include "Core/Check.h"
+#include "Core/Exception.h"
+#include "Core/Log.h"
+#include "Game/Definition/XmlNumber.h"
+#include "Game/Startup/GfxLink.h"
+#include "Game/Texture/TexMgr.h"
 #include "Platform/Gfx/Texture.h"
 
 namespace State::Control {

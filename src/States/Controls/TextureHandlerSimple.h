@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Game/MapPart.h"
-#include "Game/XmlDom.h"
+#include "Game/Definition/XmlDom.h"
+#include "Game/Map/MapPart.h"
 #include "States/Controls/ImageFrame.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "States/Controls/TextureHandlerStripe.h"
 
-#include "Game/Check.h"
-#include "Game/Log.h"
+#include "Core/Check.h"
+#include "Core/Log.h"
 #include "Platform/Gfx/Texture.h"
 
 namespace State::Control {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Game/MapPart.h"
-#include "Game/TexMgr.h"
-#include "Game/XmlDom.h"
+#include "Game/Definition/XmlDom.h"
+#include "Game/Map/MapPart.h"
+#include "Game/Texture/TexMgr.h"
 #include "States/Controls/ImageFrame.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Game/Game.h"
-#include "Game/GfxLink.h"
-#include "Game/Where.h"
+#include "Game/Startup/GfxLink.h"
+#include "Script/Where.h"
 #include "States/Controls/AreaShape.h"
 #include "States/Controls/BaseImpl.h"
 

@@ -2,8 +2,8 @@
 
 #include "FileSystem/Locator.h"
 #include "Game/Game.h"
-#include "Game/Opts.h"
-#include "Game/Startup.h"
+#include "Game/Options/Opts.h"
+#include "Game/Startup/Startup.h"
 #include "States/Base.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "DefinitionFixture.h"
-#include "Game/Inventory.h"
+#include "Game/Inventory/Inventory.h"
 #include "LogFile.h"
 #include "Platform/Audio/AudioTestSupport.h"
 #include "Platform/Window/CCustomMessageLoop.h"

@@ -1,8 +1,7 @@
 // The test program's process-wide set-up: the wxWidgets library that the locator needs,
 // and the log written to a file, so the tests can read every line of a run.
 
-#include "Game/Log.h"
-#include "Game/Opts.h"
+#include "Core/Log.h"
 #include "LogFile.h"
 
 #include <filesystem>
@@ -29,12 +28,7 @@ public:
         static std::unique_ptr<wxInitializer> library = std::make_unique<wxInitializer>();
         ASSERT_TRUE(library->IsOk());
         std::filesystem::create_directories(KV_TEST_TMP_DIR);
-        // The log takes its path from the settings when it is first used.
-        Opts::Data settings;
-        settings.logPath_ = test::LogFilePath();
-        g_opts = &settings;
-        Log::Instance();
-        g_opts = nullptr;
+        Log::Instance().Open(test::LogFilePath());
         ASSERT_TRUE(Log::Instance().HasFile());
     }
 };

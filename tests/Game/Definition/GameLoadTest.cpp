@@ -1,5 +1,5 @@
+#include "Core/Exception.h"
 #include "DefinitionFixture.h"
-#include "Game/Exception.h"
 #include "LogFile.h"
 #include "States/Base.h"
 #include "States/Screen.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/Log.h"
+#include "Core/Log.h"
 #include "support/TestSupport.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "../../Platform/Gfx/GfxTestSupport.h"
-#include "Game/Cursor.h"
-#include "Game/XmlDom.h"
+#include "Game/Definition/XmlDom.h"
+#include "Game/Frame/Cursor.h"
 #include "Platform/Gfx/Sprite.h"
 
 #include <vector>

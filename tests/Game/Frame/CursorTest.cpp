@@ -1,6 +1,6 @@
-#include "Game/Cursor.h"
+#include "Game/Frame/Cursor.h"
 
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "support/GameFixture.h"
 #include "support/ThrownText.h"
 

@@ -1,4 +1,4 @@
-#include "Game/Engine.h"
+#include "Game/Frame/Engine.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Game/Keyboard.h"
-#include "Game/Mouse.h"
+#include "Game/Frame/Keyboard.h"
+#include "Game/Frame/Mouse.h"
 #include "Platform/Input/DirectInput.h"
 #include "RecordingState.h"
 #include "support/GameFixture.h"

@@ -1,6 +1,6 @@
 // The fixture game through the real executable: the options file created on the first run,
 // run (and kept) on the next, where a hostile one ends within its limit.
-#include "Game/Opts.h"
+#include "Game/Options/Opts.h"
 #include "support/GameTree.h"
 #include "support/TestSupport.h"
 

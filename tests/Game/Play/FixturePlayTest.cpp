@@ -1,9 +1,9 @@
 // The fixture game played by a session script: the cursor moved onto the title's door and
 // clicked, the transition to the yard through black, and the debug overlay of --info. The
 // clock steps 20 ms per frame, so every frame number below is the same in every run.
-#include "Game/Cursor.h"
-#include "Game/Engine.h"
-#include "Game/Opts.h"
+#include "Game/Frame/Cursor.h"
+#include "Game/Frame/Engine.h"
+#include "Game/Options/Opts.h"
 #include "PlayRun.h"
 
 #include <algorithm>

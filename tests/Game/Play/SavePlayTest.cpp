@@ -5,7 +5,7 @@
 // The clock steps 20 ms per frame and the preload runs
 // inline, so every frame number below is the same in every run.
 #include "FileSystem/Pack.h"
-#include "Game/SaveInfo.h"
+#include "Game/Save/SaveInfo.h"
 #include "PlayRun.h"
 
 #include <algorithm>

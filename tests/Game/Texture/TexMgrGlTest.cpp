@@ -1,8 +1,8 @@
 #include "../../FileSystem/FileSystemFixture.h"
 #include "../../Platform/Gfx/GfxTestSupport.h"
 #include "FileSystem/Locator.h"
-#include "Game/TexMgr.h"
-#include "Platform/Gfx/GlTexture.h"
+#include "Game/Texture/TexMgr.h"
+#include "Platform/Gfx/Gl/GlTexture.h"
 #include "support/gl/GameOnDevice.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Game/Exception.h"
-#include "Game/Log.h"
+#include "Core/Exception.h"
+#include "Core/Log.h"
 #include "TexMgrTestSupport.h"
 #include "support/ThrownText.h"
 

@@ -2,8 +2,8 @@
 
 #include "../../FileSystem/FileSystemFixture.h"
 #include "FileSystem/Locator.h"
-#include "Game/TexMgr.h"
-#include "Platform/Gfx/GlTexture.h"
+#include "Game/Texture/TexMgr.h"
+#include "Platform/Gfx/Gl/GlTexture.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,5 +1,5 @@
 #include "AudioTestSupport.h"
-#include "Game/Log.h"
+#include "Core/Log.h"
 #include "Platform/Audio/Device.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "GfxTestSupport.h"
 #include "Platform/Gfx/Effect.h"
 #include "Platform/Gfx/Font.h"
-#include "Platform/Gfx/GlTexture.h"
+#include "Platform/Gfx/Gl/GlTexture.h"
 #include "Platform/Gfx/Math.h"
 
 #include <SDL.h>

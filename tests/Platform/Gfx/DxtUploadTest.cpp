@@ -1,6 +1,6 @@
 #include "GfxTestSupport.h"
 #include "Platform/Gfx/Dds.h"
-#include "Platform/Gfx/GlTexture.h"
+#include "Platform/Gfx/Gl/GlTexture.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "Game/Log.h"
+#include "Core/Log.h"
 #include "GfxTestSupport.h"
 #include "Platform/Gfx/Image.h"
 

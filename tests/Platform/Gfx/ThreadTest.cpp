@@ -1,5 +1,5 @@
 #include "GfxTestSupport.h"
-#include "Platform/Gfx/GlTexture.h"
+#include "Platform/Gfx/Gl/GlTexture.h"
 
 #include <thread>
 

@@ -66,11 +66,12 @@ TEST(MemoryBlocks, KeepTheirBytesWhenResized) {
     FreeBlock(nullptr);
 }
 
+// Whether an address or thread sanitizer's allocator serves malloc.
 bool Sanitized() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
     return true;
 #endif
 #endif
@@ -86,8 +87,7 @@ std::size_t ResidentBytes() {
 }
 
 // A block far larger than any picture (as a header that lies about its size asks for) takes
-// resident memory only as it is written; a picture-sized one is resident at once, except under
-// AddressSanitizer, whose allocator serves every block so that it can check it.
+// resident memory only as it is written; a picture-sized one is resident at once.
 TEST(MemoryBlocks, OnlyPictureSizedBlocksAreResidentAtOnce) {
     Memory::ReleaseCachedBlocks();
     constexpr std::size_t kHuge = std::size_t(512) << 20;
@@ -101,31 +101,23 @@ TEST(MemoryBlocks, OnlyPictureSizedBlocksAreResidentAtOnce) {
     const std::size_t small = ResidentBytes();
     void* picture = AllocateBlock(16 * kMappedBlock);
     ASSERT_NE(picture, nullptr);
-    if (!Sanitized()) {
-        EXPECT_GE(ResidentBytes(), small + 15 * kMappedBlock);
-    }
+    EXPECT_GE(ResidentBytes(), small + 15 * kMappedBlock);
     FreeBlock(picture);
     Memory::ReleaseCachedBlocks();
 }
 
-// A freed mapped block is handed out again for a request of about its size, never for one much
-// smaller; pixels made on a block that held other bytes read as zero all the same.
-TEST(MemoryBlocks, ReuseFreedMappedBlocksOfTheirSize) {
-    if (Sanitized()) {
-        GTEST_SKIP() << "every block comes from the sanitizer's allocator";
-    }
-    Memory::ReleaseCachedBlocks();
+// Pixels made where a freed block held other bytes read as zero all the same, and pixels there
+// is no memory for throw (a sanitizer's allocator would end the process instead).
+TEST(MemoryBlocks, PixelsOnFreedBlocksReadAsZero) {
     void* block = AllocateBlock(4 * kMappedBlock);
+    ASSERT_NE(block, nullptr);
     std::memset(block, 0xAB, 4 * kMappedBlock);
     FreeBlock(block);
-    void* small = AllocateBlock(2 * kMappedBlock);
-    EXPECT_NE(small, block);
     const Gfx::Pixels pixels(4 * kMappedBlock - 100);
-    EXPECT_EQ(pixels.data(), block);
     EXPECT_EQ(pixels[0] | pixels[pixels.size() - 1] | pixels[pixels.size() / 2], 0);
-    FreeBlock(small);
-    Memory::ReleaseCachedBlocks();
-    EXPECT_THROW(Gfx::Pixels(SIZE_MAX / 2), std::bad_alloc);
+    if (!Sanitized()) {
+        EXPECT_THROW(Gfx::Pixels(SIZE_MAX / 2), std::bad_alloc);
+    }
 }
 
 TEST(GfxPixels, CopyDeeplyMoveAndShrink) {

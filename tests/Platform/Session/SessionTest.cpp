@@ -1,6 +1,6 @@
 #include "Platform/Session/Session.h"
 
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "support/TestSupport.h"
 #include "support/ThrownText.h"
 

@@ -1,4 +1,4 @@
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "Platform/Window/CCustomMessageLoop.h"
 #include "Platform/Window/EventSink.h"
 #include "Platform/Window/IdleRegistration.h"

@@ -1,8 +1,8 @@
 #include "../../Platform/Gfx/GfxTestSupport.h"
 #include "ControlProbe.h"
 #include "Game/Game.h"
-#include "Game/Opts.h"
-#include "Game/Startup.h"
+#include "Game/Options/Opts.h"
+#include "Game/Startup/Startup.h"
 #include "States/Controls/Area.h"
 #include "States/Controls/AreaPano.h"
 

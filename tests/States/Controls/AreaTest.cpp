@@ -1,7 +1,7 @@
 #include "States/Controls/Area.h"
 
 #include "ControlProbe.h"
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "States/Controls/AreaPano.h"
 #include "States/Controls/HitTest.h"
 #include "support/GameFixture.h"

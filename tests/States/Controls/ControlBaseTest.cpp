@@ -1,5 +1,5 @@
 #include "ControlProbe.h"
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "Script/Exception.h"
 #include "States/Controls/ControlMap.h"
 #include "support/GameFixture.h"

@@ -1,5 +1,5 @@
+#include "Core/TextBound.h"
 #include "FileSystem/Locator.h"
-#include "Game/TextBound.h"
 #include "States/Base.h"
 #include "support/GameFixture.h"
 #include "support/TestSupport.h"

@@ -2,8 +2,8 @@
 
 #include "../../Platform/Gfx/GfxTestSupport.h"
 #include "Game/Game.h"
-#include "Game/GfxLink.h"
-#include "Game/Opts.h"
+#include "Game/Options/Opts.h"
+#include "Game/Startup/GfxLink.h"
 
 #include <atomic>
 #include <cstdint>

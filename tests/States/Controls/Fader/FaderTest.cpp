@@ -1,7 +1,7 @@
 #include "States/Controls/Fader.h"
 
 #include "../ControlProbe.h"
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "States/Screen.h"
 #include "States/ScreenServices.h"
 #include "support/GameFixture.h"

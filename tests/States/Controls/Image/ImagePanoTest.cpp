@@ -1,5 +1,5 @@
 #include "../ControlProbe.h"
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "States/Controls/PlacementPano.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "States/Controls/Image.h"
 
-#include "Game/Exception.h"
+#include "Core/Exception.h"
 #include "ImageXml.h"
 #include "States/Controls/HitTest.h"
 #include "States/Pano.h"

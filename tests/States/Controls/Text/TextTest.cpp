@@ -1,7 +1,7 @@
 #include "States/Controls/Text.h"
 
 #include "../ControlProbe.h"
-#include "Game/TextBound.h"
+#include "Core/TextBound.h"
 #include "States/Controls/HitTest.h"
 #include "support/GameFixture.h"
 
