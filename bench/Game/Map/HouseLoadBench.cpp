@@ -247,7 +247,8 @@ void HousePart(benchmark::State& state) {
         state.SetIterationTime(ready / 1000.0);
         readyMs += ready;
         std::vector<double> after;
-        std::size_t longest = 0, longestIndex = 0; // the longest of them, by its end
+        // The longest of them: its frame, and its number after the ready one, from 1.
+        std::size_t longest = 0, longestAfter = 0;
         for (std::size_t i = 1; i < frameEnds.size(); ++i) {
             const double frameMs = Ms(frameEnds[i] - frameEnds[i - 1]);
             if (frameEnds[i] <= end) {
@@ -256,19 +257,19 @@ void HousePart(benchmark::State& state) {
             } else if (frameEnds[i - 1] < end) {
                 readyFrameMs = std::max(readyFrameMs, frameMs);
             } else if (frameEnds[i] <= end + kAfter) {
-                if (after.empty() || frameMs > *std::max_element(after.begin(), after.end())) {
-                    longest = i;
-                    longestIndex = after.size() + 1;
-                }
                 after.push_back(frameMs);
+                if (longest == 0 || frameMs > after[longestAfter - 1]) {
+                    longest = i;
+                    longestAfter = after.size();
+                }
             }
         }
         if (!after.empty()) {
-            const double worst = Ms(frameEnds[longest] - frameEnds[longest - 1]);
+            const double worst = after[longestAfter - 1];
             if (worst > afterWorstMs) {
                 afterWorstMs = worst;
                 worstStages = frameStages[longest - 1];
-                worstIndex = double(longestIndex);
+                worstIndex = double(longestAfter);
             }
             afterExcessMs = std::max(afterExcessMs, worst - Median(after));
         }

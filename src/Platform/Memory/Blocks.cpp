@@ -59,7 +59,7 @@ void* AllocateBlock(std::size_t size) {
         return nullptr;
     }
     header->size = size;
-    if (size >= kMappedBlock && size <= kMostResidentBytes) {
+    if (size >= kResidentBlock && size <= kMostResidentBytes) {
         AdvisePages(header + 1, size, MADV_POPULATE_WRITE);
     }
     return header + 1;
@@ -98,7 +98,5 @@ void ShrinkBlock(void* block, std::size_t size) {
     AdvisePages(static_cast<std::uint8_t*>(block) + size, header->size - size, MADV_DONTNEED);
     header->size = size;
 }
-
-void ReleaseCachedBlocks() {}
 
 } // namespace Memory

@@ -3,17 +3,18 @@
 #include <cstddef>
 
 // Blocks the size of a decoded picture: malloc's, each with its size in front, which the decoders'
-// buffers are checked against. A block of kMappedBlock bytes up to 64 MiB has its pages made
+// buffers are checked against. A block of kResidentBlock bytes up to 64 MiB has its pages made
 // resident in one call as it is made, where fresh pages touched one by one cost a fault each.
 // Blocks mapped and cached by hand saved less than a fifth of the demo's house load over this
 // (bench_house_load "ready_ms", 60 against 72 ms on a quiet machine) and peaked higher over the
 // demo route (bench_memory, 260 against 237 MB); the one call saves nothing measurable there over
 // plain malloc (73 ms both). The figures are in bench/Game/README.md. Every block is aligned as
-// malloc aligns, and may be used and freed on any thread.
+// malloc aligns, and may be used and freed on any thread; a freed block goes straight back to
+// malloc, whose free pages Memory::ReturnFreedPages gives back.
 namespace Memory {
 
 // The size from which a block's pages are made resident at once.
-constexpr std::size_t kMappedBlock = std::size_t(1) << 20;
+constexpr std::size_t kResidentBlock = std::size_t(1) << 20;
 
 // A block of `size` bytes, uninitialised; nullptr when there is no memory for it.
 void* AllocateBlock(std::size_t size);
@@ -27,9 +28,5 @@ std::size_t BlockSize(const void* block);
 // Shortens a block to `size` bytes (never lengthens it); the whole pages past the new end go back
 // to the system.
 void ShrinkBlock(void* block, std::size_t size);
-
-// Gives back what the blocks keep for reuse: nothing, as a freed block goes straight back to
-// malloc, whose free pages Memory::ReturnFreedPages gives back. Kept so callers need not know.
-void ReleaseCachedBlocks();
 
 } // namespace Memory

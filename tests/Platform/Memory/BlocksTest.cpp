@@ -1,6 +1,7 @@
 #include "Platform/Memory/Blocks.h"
 
 #include "Platform/Gfx/Pixels.h"
+#include "Platform/Memory/Memory.h"
 
 #include <atomic>
 #include <cstdint>
@@ -17,7 +18,7 @@ namespace {
 using Memory::AllocateBlock;
 using Memory::BlockSize;
 using Memory::FreeBlock;
-using Memory::kMappedBlock;
+using Memory::kResidentBlock;
 using Memory::ReallocateBlock;
 
 void Fill(void* block, std::size_t size, std::uint8_t seed) {
@@ -40,17 +41,17 @@ bool Holds(const void* block, std::size_t size, std::uint8_t seed) {
 // Small blocks, blocks on either side of the mapped size and a block several times it: each
 // keeps its bytes when grown (also across the mapped size) and when shrunk.
 TEST(MemoryBlocks, KeepTheirBytesWhenResized) {
-    for (const std::size_t size : {std::size_t(1), std::size_t(4096), kMappedBlock - 1,
-                                   kMappedBlock, 3 * kMappedBlock + 5}) {
+    for (const std::size_t size : {std::size_t(1), std::size_t(4096), kResidentBlock - 1,
+                                   kResidentBlock, 3 * kResidentBlock + 5}) {
         SCOPED_TRACE(size);
         void* block = AllocateBlock(size);
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u);
         EXPECT_EQ(BlockSize(block), size);
         Fill(block, size, 7);
-        block = ReallocateBlock(block, size * 2 + kMappedBlock / 2);
+        block = ReallocateBlock(block, size * 2 + kResidentBlock / 2);
         ASSERT_NE(block, nullptr);
-        EXPECT_EQ(BlockSize(block), size * 2 + kMappedBlock / 2);
+        EXPECT_EQ(BlockSize(block), size * 2 + kResidentBlock / 2);
         EXPECT_TRUE(Holds(block, size, 7));
         block = ReallocateBlock(block, size / 2 + 1);
         EXPECT_EQ(BlockSize(block), size / 2 + 1);
@@ -58,9 +59,9 @@ TEST(MemoryBlocks, KeepTheirBytesWhenResized) {
         static_cast<std::uint8_t*>(block)[size / 2] = 1; // the last byte is still there
         FreeBlock(block);
     }
-    void* block = AllocateBlock(kMappedBlock);
+    void* block = AllocateBlock(kResidentBlock);
     EXPECT_EQ(ReallocateBlock(block, SIZE_MAX), nullptr);
-    EXPECT_EQ(BlockSize(block), kMappedBlock);
+    EXPECT_EQ(BlockSize(block), kResidentBlock);
     FreeBlock(block);
     EXPECT_EQ(AllocateBlock(SIZE_MAX), nullptr);
     FreeBlock(nullptr);
@@ -89,7 +90,7 @@ std::size_t ResidentBytes() {
 // A block far larger than any picture (as a header that lies about its size asks for) takes
 // resident memory only as it is written; a picture-sized one is resident at once.
 TEST(MemoryBlocks, OnlyPictureSizedBlocksAreResidentAtOnce) {
-    Memory::ReleaseCachedBlocks();
+    Memory::ReturnFreedPages();
     constexpr std::size_t kHuge = std::size_t(512) << 20;
     const std::size_t before = ResidentBytes();
     void* huge = AllocateBlock(kHuge);
@@ -99,21 +100,21 @@ TEST(MemoryBlocks, OnlyPictureSizedBlocksAreResidentAtOnce) {
     FreeBlock(huge);
 
     const std::size_t small = ResidentBytes();
-    void* picture = AllocateBlock(16 * kMappedBlock);
+    void* picture = AllocateBlock(16 * kResidentBlock);
     ASSERT_NE(picture, nullptr);
-    EXPECT_GE(ResidentBytes(), small + 15 * kMappedBlock);
+    EXPECT_GE(ResidentBytes(), small + 15 * kResidentBlock);
     FreeBlock(picture);
-    Memory::ReleaseCachedBlocks();
+    Memory::ReturnFreedPages();
 }
 
 // Pixels made where a freed block held other bytes read as zero all the same, and pixels there
 // is no memory for throw (a sanitizer's allocator would end the process instead).
 TEST(MemoryBlocks, PixelsOnFreedBlocksReadAsZero) {
-    void* block = AllocateBlock(4 * kMappedBlock);
+    void* block = AllocateBlock(4 * kResidentBlock);
     ASSERT_NE(block, nullptr);
-    std::memset(block, 0xAB, 4 * kMappedBlock);
+    std::memset(block, 0xAB, 4 * kResidentBlock);
     FreeBlock(block);
-    const Gfx::Pixels pixels(4 * kMappedBlock - 100);
+    const Gfx::Pixels pixels(4 * kResidentBlock - 100);
     EXPECT_EQ(pixels[0] | pixels[pixels.size() - 1] | pixels[pixels.size() / 2], 0);
     if (!Sanitized()) {
         EXPECT_THROW(Gfx::Pixels(SIZE_MAX / 2), std::bad_alloc);
@@ -121,7 +122,7 @@ TEST(MemoryBlocks, PixelsOnFreedBlocksReadAsZero) {
 }
 
 TEST(GfxPixels, CopyDeeplyMoveAndShrink) {
-    Gfx::Pixels a(2 * kMappedBlock);
+    Gfx::Pixels a(2 * kResidentBlock);
     a[0] = 1;
     a[a.size() - 1] = 2;
     Gfx::Pixels b = a;
@@ -131,10 +132,10 @@ TEST(GfxPixels, CopyDeeplyMoveAndShrink) {
     Gfx::Pixels c = std::move(b);
     EXPECT_TRUE(b.empty());
     EXPECT_EQ(c[0], 9);
-    c.Shrink(kMappedBlock + 10);
-    EXPECT_EQ(c.size(), kMappedBlock + 10);
+    c.Shrink(kResidentBlock + 10);
+    EXPECT_EQ(c.size(), kResidentBlock + 10);
     EXPECT_EQ(c[0], 9);
-    c[kMappedBlock + 9] = 3; // the last byte kept is still there
+    c[kResidentBlock + 9] = 3; // the last byte kept is still there
     c.Shrink(0);
     EXPECT_TRUE(c.empty());
     EXPECT_TRUE(Gfx::Pixels(0).empty());
@@ -150,7 +151,7 @@ TEST(MemoryBlocks, AreSharedSafelyBetweenThreads) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t, &overlapped, &running] {
             for (int i = 0; i < 40; ++i) {
-                const std::size_t size = kMappedBlock + std::size_t(i % 3) * 4096;
+                const std::size_t size = kResidentBlock + std::size_t(i % 3) * 4096;
                 void* block = AllocateBlock(size);
                 if (block == nullptr) {
                     overlapped = true;
@@ -167,7 +168,7 @@ TEST(MemoryBlocks, AreSharedSafelyBetweenThreads) {
         });
     }
     while (running > 0) {
-        Memory::ReleaseCachedBlocks();
+        Memory::ReturnFreedPages();
         std::this_thread::yield();
     }
     for (std::thread& thread : threads) {
